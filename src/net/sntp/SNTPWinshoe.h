@@ -1,0 +1,39 @@
+#pragma once
+// SNTP client: one request and one reply over UDP, and the conversions
+// between local date-time values and NTP timestamps.
+#include "base/date_time.h"
+#include "net/udp_client.h"
+
+#include <array>
+#include <cstdint>
+
+constexpr std::size_t SntpPacketSize = 48;
+using TSntpPacket = std::array<uint8_t, SntpPacketSize>;
+
+// The four bytes of a 32-bit value in reverse order.
+uint32_t SwapBytes32(uint32_t Value);
+
+// The local time's offset from UTC in days (UTC minus local: -1/3 for UTC+8),
+// daylight saving included.
+double TimeZoneBias(TPlatform& Platform);
+
+struct TNtpTimestamp {
+    uint32_t Seconds = 0;  // since 1900-01-01 00:00:00 UTC, modulo 2^32
+    uint32_t Fraction = 0; // units of 2^-32 s
+};
+
+// A local date-time value as an NTP timestamp; BiasDays as TimeZoneBias gives it.
+TNtpTimestamp DateTimeToNtp(TDateTime Value, double BiasDays);
+// An NTP timestamp as a local date-time value, with whole milliseconds
+// (truncated). Seconds with the top bit clear belong to the era that begins
+// 2036-02-07 06:28:16 UTC.
+TDateTime NtpToDateTime(const TNtpTimestamp& Timestamp, double BiasDays);
+
+class TWinshoeSNTP : public TWinshoeUDPClient {
+public:
+    explicit TWinshoeSNTP(TPlatform& Platform);
+    // One exchange with Host:Port; the server's transmit time as a local
+    // date-time value. Throws EError on a network failure, a time-out or a
+    // reply that does not answer our request.
+    TDateTime QueryDateTime();
+};

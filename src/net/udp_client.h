@@ -1,0 +1,38 @@
+#pragma once
+// Datagram client: a host and port, a receive time-out and a receive size,
+// over one platform datagram transport per connection.
+#include "platform/platform.h"
+#include "ui/controls/control.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TWinshoeUDPClient : public TObject {
+public:
+    explicit TWinshoeUDPClient(TPlatform& Platform);
+    ~TWinshoeUDPClient() override;
+
+    std::string Host;
+    uint16_t Port = 0;
+    int ReceiveTimeout = 0;     // milliseconds
+    std::size_t UDPSize = 8192; // largest datagram received, in bytes
+
+    bool Connected() const { return FTransport != nullptr; }
+    // Resolves Host and connects to Host:Port. Throws EError; fails when
+    // already connected; a failed connect leaves nothing open.
+    void Connect();
+    // Sends the bytes as one datagram. Throws EError.
+    void Send(const std::string& Bytes);
+    // One datagram of at most UDPSize bytes, or no bytes after ReceiveTimeout.
+    // Throws EError on a socket error.
+    std::string ReceiveString();
+    // Closes the socket; harmless when not connected.
+    void Disconnect();
+
+protected:
+    TPlatform& FPlatform;
+
+private:
+    std::unique_ptr<TDatagramTransport> FTransport;
+};

@@ -1,0 +1,20 @@
+#include "ui/controls/menu.h"
+
+TMenuItem::TMenuItem(std::string Name, std::string Caption, int ImageIndex)
+    : Caption(std::move(Caption)), ImageIndex(ImageIndex), FName(std::move(Name)) {}
+
+TMenu* TMenuItem::Menu() const {
+    const TMenuItem* Item = this;
+    while (Item->FParent) Item = Item->FParent;
+    return Item->FMenu;
+}
+
+TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> Item) {
+    Item->FParent = this;
+    FItems.push_back(std::move(Item));
+    return FItems.back().get();
+}
+
+TMenu::TMenu(std::string Name, bool IsMenuBar) : FName(std::move(Name)), FIsMenuBar(IsMenuBar), FItems("", "") {
+    FItems.FMenu = this;
+}

@@ -1,0 +1,321 @@
+#pragma once
+// The main (settings) window and all of the program's logic. Its controls hold
+// most of the program's state; its handlers are bound to their events.
+#include "base/date_time.h"
+#include "net/sntp/SNTPWinshoe.h"
+#include "platform/platform.h"
+#include "ui/controls/date_time_picker.h"
+#include "ui/controls/flat_controls.h"
+#include "ui/controls/form.h"
+#include "ui/controls/menu.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/static_controls.h"
+#include "ui/controls/vr_clocks.h"
+#include "ui/controls/vr_controls.h"
+#include "ui/menus/kxAlterMenu.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TFormMes;
+class TForm1;
+
+// The program's identity towards a second start and the system.
+extern const char* const MainWindowClassName; // "lumora声道控制"
+extern const char* const ApplicationTitle;    // "lumora声道控制"
+extern const char* const SettingsFileName;    // "tembrel.ini"
+
+constexpr int HotKeyCount = 16;
+constexpr int OptionSlotCount = 40;
+
+// Option slots that carry settings.
+enum TOptionSlot {
+    osHourReport = 33,
+    osHourPopup = 34,
+    osScreen = 35,
+    osAlarm = 36,
+    osMenuXP = 37,
+    osTimeFormat24 = 38,
+    osQueryReport = 39,
+};
+
+// A row of the hotkey list: its key, its place among the registrations and
+// what the hotkey and the list's run button do.
+struct THotKeyRow {
+    uint32_t VirtualKey;
+    int RegistrationIndex;
+    void (*HotKeyAction)(TForm1& Form);
+    void (*RunAction)(TForm1& Form);
+};
+
+// The sixteen rows in list order; row r is enabled by option slot r + 1.
+extern const std::array<THotKeyRow, HotKeyCount> HotKeyRows;
+// The order in which the hotkey handler tests the rows (list row indices).
+extern const std::array<int, HotKeyCount> HotKeyDispatchOrder;
+// The row texts of the hotkey list.
+extern const std::array<const char*, HotKeyCount> HotKeyRowTexts;
+
+// The hosts offered for the time check.
+extern const std::array<const char*, 36> TimeServerHosts;
+
+// Reads the four version numbers of an executable's version resource. False,
+// with the outputs unchanged, when there are none.
+bool GetFileVersion(TPlatform& Platform, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
+                    int& Ver4);
+
+// The volume control of a mixer's speakers line. Returns the multimedia result.
+uint32_t GetMasterVolumeControl(TPlatform& Platform, uint32_t Mixer, TMixerControl& Control);
+// Sets a mixer's speakers volume; throws EError
+// "SetMasterVolume failure, multimedia system error #%d" on failure.
+void SetMasterVolume(TPlatform& Platform, uint32_t Mixer, uint16_t Level);
+
+// Asks the system to restart (1), power off (2) or shut down (3), letting
+// running programs save their work. True when the system accepted.
+bool ShutdownWindows(TPlatform& Platform, uint32_t Kind);
+// One key-down event of a virtual key.
+void SendKey(TPlatform& Platform, uint8_t Key);
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TPlatform& Platform);
+    ~TForm1() override;
+
+    TPlatform& Platform() { return FPlatform; }
+
+    // ---- Controls, in the window's order -----------------------------------
+    TPageControl PageControl1;
+    TTabSheet TabSheet1, TabSheet2, TabSheet5, TabSheet4, TabSheet3;
+    TSplitter Splitter1;
+    TPanel Panel2;
+
+    // Page "音量设置"
+    TBevel Bevel7;
+    TLabel Label8;
+    TVrTrackBar VrTrackBar1;
+    TVrLevelBar VrLevelBar1;
+    TBevel Bevel1;
+    TLabel Label5;
+    TFlatCheckBox FlatCheckBoxScreen;
+    TFlatRadioButton FlatRadioButtonMaster;
+    TFlatRadioButton FlatRadioButtonWave;
+    TBevel Bevel8;
+    TLabel Label11;
+    TLabel Label2;
+    TVrSwitch VrSwitch1;
+    TLabel Label3;
+    TVrBlotter VrBlotter1;
+    TVrJoypad VrJoypad1;
+    TVrNum VrNum1;
+
+    // Page "闹钟设置"
+    TBevel Bevel2;
+    TLabel Label6;
+    TFlatCheckBox FlatCheckBoxAlarm;
+    TDateTimePicker DateTimePicker1;
+    TFlatRadioButton FlatRadioButton1, FlatRadioButton2, FlatRadioButton3;
+    TFlatComboBox FlatComboBoxHint;
+    TFlatRadioButton FlatRadioButton4;
+    TFlatEdit FlatEdit1;
+    TFlatSpeedButton SpeedButton1;
+    TBevel Bevel9;
+    TLabel Label13;
+    TFlatRadioButton FlatRadioButton24n;
+    TLabel Label14;
+    TFlatRadioButton FlatRadioButton24y;
+    TLabel Label15;
+    TBevel Bevel5;
+    TLabel Label9;
+    TLabel LabelTimeSever;
+    TFlatComboBox FlatComboBoxServer;
+    TFlatSpeedButton FlatSpeedButtonSyne;
+
+    // Page "系统设置"
+    TBevel Bevel6;
+    TLabel Label10;
+    TFlatCheckBox FlatCheckBoxPop;
+    TFlatCheckBox FlatCheckBoxXp;
+    TFlatCheckBox FlatCheckBoxBao;
+    TFlatCheckBox FlatCheckBoxQuery;
+    TBevel Bevel11;
+    TLabel Label4;
+    TFlatCheckBox FlatCheckBoxStayOnTop;
+    TLabel Label18;
+    TFlatSpeedButton SpeedButton10;
+    TFlatSpeedButton SpeedButton11;
+    TLabel Label12;
+    TPanel Panel1;
+    TShape Shape1;
+    TRxLabel RxLabelInfo;
+
+    // Page "快捷键"
+    TBevel Bevel10;
+    TLabel Label16;
+    TFlatCheckListBox FlatCheckListBox1;
+    TFlatSpeedButton FlatSpeedButton1;
+    TFlatSpeedButton FlatSpeedButton2;
+    TFlatSpeedButton FlatSpeedButtonRun;
+    TLabel Label17;
+
+    // Page "说明"
+    TLabel Label7;
+    TBevel Bevel3;
+    TImage Image1;
+    TLabel Label_web;
+    TLabel Label_mail;
+
+    // Right panel
+    TBevel Bevel4;
+    TFlatSpeedButton FlatSpeedButton_close;
+    TFlatSpeedButton FlatSpeedButtonBao;
+    TFlatSpeedButton FlatSpeedButton_Exit;
+    TVrAnalogClock VrAnalogClock1;
+    TVrBlotter VrBlotter2;
+    TLabel Label1;
+    TVrClockSys VrClockSys;
+    TVrNum VrNum2;
+
+    // ---- Non-visual components ---------------------------------------------
+    TImageList ImageList1;
+    TPopupMenu PopupMenu1;
+    TMenuItem* Menu_setup;
+    TMenuItem* N7;
+    TMenuItem* Menu_AddVol;
+    TMenuItem* Menu_DecVol;
+    TMenuItem* N1;
+    TMenuItem* Menu_leftvol;
+    TMenuItem* Menu_rightvol;
+    TMenuItem* Menu_Steriovol;
+    TMenuItem* N4;
+    TMenuItem* N2;
+    TMenuItem* menu_exit;
+    TWinshoeSNTP WinshoeSNTP1;
+    std::string OpenDialog1Filter;
+    std::string TrayIconHint;
+
+    // The notification bar, attached once it has been created.
+    TFormMes* FormMes = nullptr;
+
+    // ---- Window life ---------------------------------------------------------
+    void FormCreate();
+    void FormDestroy();
+    void FormShow();
+    void FormHide();
+    void FormActivate();
+    void FormClose();
+    void FormResize();
+    // Shows or hides the window (running FormShow / FormHide).
+    void Show();
+    void Hide();
+    // Closes the window for the exit: saves the settings and ends the program.
+    void Close();
+    void WMSysCommand(uint32_t Command);
+    void WMMove();
+    void RestoreRequest();
+    void Menu_setupClick(TObject* Sender);
+    void FlatSpeedButton_closeClick(TObject* Sender);
+    void menu_exitClick(TObject* Sender);
+    void VrTrayIcon1DblClick(TObject* Sender);
+    void N2Click(TObject* Sender);
+    void Label_webClick(TObject* Sender);
+    void Label_mailClick(TObject* Sender);
+
+    // ---- Settings ------------------------------------------------------------
+    void LoadSettings();
+    void SaveSettings();
+    std::string SettingsPath();
+    void FlatRadioButton24nClick(TObject* Sender);
+
+    // ---- Channel routing and volume -----------------------------------------
+    void SelectLeftChannel();
+    void SelectStereo();
+    void SelectRightChannel();
+    void Menu_leftvolClick(TObject* Sender);
+    void Menu_SteriovolClick(TObject* Sender);
+    void Menu_rightvolClick(TObject* Sender);
+    void Menu_AddVolClick(TObject* Sender);
+    void Menu_DecVolClick(TObject* Sender);
+    void VrSlider1Change(TObject* Sender);
+    void VrSwitch1Change(TObject* Sender);
+    int VolumeStep();
+
+    // ---- Hotkeys ---------------------------------------------------------------
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    void WMHotKey(TMessage& Message);
+    void FlatSpeedButtonRunClick(TObject* Sender);
+    void FlatSpeedButton1Click(TObject* Sender);
+    void FlatSpeedButton2Click(TObject* Sender);
+    void FlatCheckListBox1ClickCheck(TObject* Sender);
+
+    // ---- System actions --------------------------------------------------------
+    void ShutdownWithNotice();
+    void QuitWithNotice();
+    void OpenCdDoor();
+    void CloseCdDoor();
+    void SwitchSubtitles();
+    void NextSubtitleLanguage();
+    void PreviousSubtitleLanguage();
+    void ShowSubtitles();
+    void HideSubtitles();
+    void HiddenWndProc(TMessage& Message);
+    void WMDeviceChange(TMessage& Message);
+    void VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds);
+    void AppMessage(TMsg& Msg, bool& Handled);
+
+    // ---- Time services ---------------------------------------------------------
+    void SpeakTime();
+    void FlatSpeedButtonBaoClick(TObject* Sender);
+    void ShowTimeNow();
+    // One tick of both clocks with one reading of the local time.
+    void ClockTick();
+    void VrAnalogClock1HoursChanged(TObject* Sender, uint16_t Hours);
+    void VrAnalogClock1Alarm(TObject* Sender);
+    void FlatCheckBoxAlarmClick(TObject* Sender);
+    void DateTimePicker1Change(TObject* Sender);
+    void FlatRadioButton3Click(TObject* Sender);
+    void FlatComboBoxHintChange(TObject* Sender);
+    void SpeedButton1Click(TObject* Sender);
+    void FlatSpeedButtonSyneClick(TObject* Sender);
+
+    // ---- Notices and their colours ---------------------------------------------
+    void ShowInfo(const std::string& Text);
+    void SpeedButton10Click(TObject* Sender);
+    void SpeedButton11Click(TObject* Sender);
+
+    // ---- Menu look -------------------------------------------------------------
+    void FlatCheckBoxXpClick(TObject* Sender);
+
+    // ---- Fields ----------------------------------------------------------------
+    std::array<int32_t, OptionSlotCount> FOptions{};
+    bool FFormShown = false;
+    bool FIsNT = false;
+    bool FHasWaveOut = false;
+    THandle FMsgWnd = 0;
+    std::unique_ptr<uint32_t> FVolumeBuf;
+    int FVolPercent = 0;
+    int FLastLevel = 0;
+    int32_t FPosition = 0;
+    int32_t FNormalWidth = 0, FNormalHeight = 0, FNormalLeft = 0, FNormalTop = 0;
+    int32_t FAlarmType = 0;
+    std::string FAlarmTime;
+    std::string FAlarmStr;
+    int32_t FMsgStayOnTop = 0;
+    std::string FMsgColor;
+    std::string FMsgBoxColor;
+    std::string FMsgFile;
+    std::unique_ptr<TkxAlterMenu> FAlterMenu;
+    bool FSpeaking = false;
+    std::array<uint32_t, HotKeyCount> FHotKeyIds{};
+
+private:
+    // Today's date in the local clock.
+    TDateTime Today();
+    TDateTime Now();
+    void CreateMenu();
+    void BindEvents();
+    TPlatform& FPlatform;
+    bool FCreated = false;
+    bool FDestroyed = false;
+};
