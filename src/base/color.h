@@ -63,13 +63,25 @@ constexpr TColor clGradientInactiveCaption = clSystemColor | 28;
 constexpr TColor clMenuHighlight = clSystemColor | 29;
 constexpr TColor clMenuBar = clSystemColor | 30;
 
-inline bool IsSystemColor(TColor Color) { return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0x80000000u; }
-inline int SystemColorIndex(TColor Color) { return static_cast<int>(static_cast<uint32_t>(Color) & 0xFFu); }
+inline bool IsSystemColor(TColor Color) {
+    return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0x80000000u;
+}
+inline int SystemColorIndex(TColor Color) {
+    return static_cast<int>(static_cast<uint32_t>(Color) & 0xFFu);
+}
 
-inline TColor RGBColor(int Red, int Green, int Blue) { return Red | (Green << 8) | (Blue << 16); }
-inline int RedOf(TColor Color) { return Color & 0xFF; }
-inline int GreenOf(TColor Color) { return (Color >> 8) & 0xFF; }
-inline int BlueOf(TColor Color) { return (Color >> 16) & 0xFF; }
+inline TColor RGBColor(int Red, int Green, int Blue) {
+    return Red | (Green << 8) | (Blue << 16);
+}
+inline int RedOf(TColor Color) {
+    return Color & 0xFF;
+}
+inline int GreenOf(TColor Color) {
+    return (Color >> 8) & 0xFF;
+}
+inline int BlueOf(TColor Color) {
+    return (Color >> 16) & 0xFF;
+}
 
 // The colour notation of the settings file: one of the twenty plain colour
 // names when the value has one, otherwise "$" and eight upper-case hex digits.

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-bool IsLeapYear(int Year) { return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0; }
+bool IsLeapYear(int Year) {
+    return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+}
 
 int DaysInMonth(int Year, int Month) {
     static const int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -15,7 +17,8 @@ int DaysInMonth(int Year, int Month) {
 // Days from 0001-01-01 to the given date, counting 0001-01-01 as day 1.
 static long DaysFromCivil(int Year, int Month, int Day) {
     long Days = Day;
-    for (int M = 1; M < Month; ++M) Days += DaysInMonth(Year, M);
+    for (int M = 1; M < Month; ++M)
+        Days += DaysInMonth(Year, M);
     const long Y = Year - 1;
     return Days + Y * 365 + Y / 4 - Y / 100 + Y / 400;
 }
@@ -41,7 +44,7 @@ TSystemTime DecodeDateTime(TDateTime Value) {
         --DayNumber;
     }
     TSystemTime Result;
-    long Days = static_cast<long>(DayNumber) + DelphiEpochOffset; // day 1 is 0001-01-01
+    long Days = static_cast<long>(DayNumber) + DelphiEpochOffset;   // day 1 is 0001-01-01
     Result.DayOfWeek = static_cast<uint16_t>(((Days % 7) + 7) % 7); // 0001-01-01 was a Monday
     long D = Days - 1;
     int Year = 1;

@@ -32,7 +32,9 @@ TDateTime EncodeTime(int Hour, int Minute, int Second, int MSec);
 TSystemTime DecodeDateTime(TDateTime Value);
 
 TDateTime SystemTimeToDateTime(const TSystemTime& Time);
-inline TSystemTime DateTimeToSystemTime(TDateTime Value) { return DecodeDateTime(Value); }
+inline TSystemTime DateTimeToSystemTime(TDateTime Value) {
+    return DecodeDateTime(Value);
+}
 
 // The date part (midnight of that day) and the time-of-day part.
 TDateTime DateOf(TDateTime Value);

@@ -21,20 +21,30 @@ std::string Format(const char* Pattern, ...) {
     return Result;
 }
 
-std::string IntToStr(long long Value) { return std::to_string(Value); }
+std::string IntToStr(long long Value) {
+    return std::to_string(Value);
+}
 
-static bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+static bool IsBlank(char C) {
+    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
+}
 
 std::string Trim(const std::string& Text) {
     std::size_t First = 0;
     std::size_t Last = Text.size();
-    while (First < Last && IsBlank(Text[First])) ++First;
-    while (Last > First && IsBlank(Text[Last - 1])) --Last;
+    while (First < Last && IsBlank(Text[First]))
+        ++First;
+    while (Last > First && IsBlank(Text[Last - 1]))
+        --Last;
     return Text.substr(First, Last - First);
 }
 
-static char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-static char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
+static char LowerAscii(char C) {
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+}
+static char UpperAscii(char C) {
+    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+}
 
 bool SameText(const std::string& A, const std::string& B) {
     if (A.size() != B.size()) return false;
@@ -44,12 +54,14 @@ bool SameText(const std::string& A, const std::string& B) {
 }
 
 std::string LowerCaseAscii(std::string Text) {
-    for (char& C : Text) C = LowerAscii(C);
+    for (char& C : Text)
+        C = LowerAscii(C);
     return Text;
 }
 
 std::string UpperCaseAscii(std::string Text) {
-    for (char& C : Text) C = UpperAscii(C);
+    for (char& C : Text)
+        C = UpperAscii(C);
     return Text;
 }
 
@@ -120,14 +132,16 @@ static std::optional<int32_t> ParseInt(const std::string& Text, bool AllowZeroX)
     if (Pos < Text.size() && Text[Pos] == '$') {
         Hex = true;
         ++Pos;
-    } else if (AllowZeroX && Pos + 1 < Text.size() && Text[Pos] == '0' && (Text[Pos + 1] == 'x' || Text[Pos + 1] == 'X')) {
+    } else if (AllowZeroX && Pos + 1 < Text.size() && Text[Pos] == '0' &&
+               (Text[Pos + 1] == 'x' || Text[Pos + 1] == 'X')) {
         Hex = true;
         Pos += 2;
     }
     if (Pos >= Text.size()) return std::nullopt;
     uint64_t Magnitude = 0;
     for (; Pos < Text.size(); ++Pos) {
-        const int Digit = Hex ? HexDigit(Text[Pos]) : (Text[Pos] >= '0' && Text[Pos] <= '9' ? Text[Pos] - '0' : -1);
+        const int Digit =
+            Hex ? HexDigit(Text[Pos]) : (Text[Pos] >= '0' && Text[Pos] <= '9' ? Text[Pos] - '0' : -1);
         if (Digit < 0) return std::nullopt;
         Magnitude = Magnitude * (Hex ? 16 : 10) + static_cast<uint64_t>(Digit);
         if (Magnitude > 0xFFFFFFFFull) return std::nullopt;

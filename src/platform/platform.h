@@ -69,17 +69,17 @@ struct TMixerControl {
 };
 
 struct TMixerLineControls {
-    uint32_t LineID = 0;                // in
-    uint32_t ControlType = 0;           // in
-    uint32_t Controls = 0;              // in: number of control records
-    TMixerControl* Control = nullptr;   // out: filled by the call
+    uint32_t LineID = 0;              // in
+    uint32_t ControlType = 0;         // in
+    uint32_t Controls = 0;            // in: number of control records
+    TMixerControl* Control = nullptr; // out: filled by the call
 };
 
 struct TMixerControlDetails {
     uint32_t ControlID = 0;
-    uint32_t Channels = 0;      // 1: the value applies to all channels alike
+    uint32_t Channels = 0; // 1: the value applies to all channels alike
     uint32_t MultipleItems = 0;
-    uint32_t Value = 0;         // one unsigned 32-bit value
+    uint32_t Value = 0; // one unsigned 32-bit value
 };
 
 // PlayResourceSound flags, as the system defines them.
@@ -216,6 +216,9 @@ public:
     virtual void ShowAboutBox(const std::string& Title, const std::string& Text) = 0;
     // The width of the primary screen in pixels.
     virtual int PrimaryScreenWidth() = 0;
+    // The primary screen's work area (the screen without the taskbar), in
+    // screen pixels; right and bottom exclusive.
+    virtual void WorkArea(int& Left, int& Top, int& Right, int& Bottom) = 0;
 
     // ---- Notification bar window ------------------------------------------
 

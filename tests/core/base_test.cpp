@@ -10,18 +10,30 @@ TEST(ProfileInt, ReadsDecimalAndHexWithinSigned32Bits) {
         const char* Text;
         std::optional<int32_t> Value;
     } Cases[] = {
-        {"1", 1},          {"-7", -7},        {"0x10", 16},     {"0X1f", 31},       {"$10", 16},
-        {"2147483647", 2147483647},          {"-2147483648", INT32_MIN},          {"$FFFFFFFF", -1},
-        {"", std::nullopt}, {"1.0", std::nullopt}, {"2147483648", std::nullopt}, {"abc", std::nullopt},
-        {"0x", std::nullopt}, {"12a", std::nullopt}, {"$1FFFFFFFF", std::nullopt},
+        {"1", 1},
+        {"-7", -7},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"$10", 16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"", std::nullopt},
+        {"1.0", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"abc", std::nullopt},
+        {"0x", std::nullopt},
+        {"12a", std::nullopt},
+        {"$1FFFFFFFF", std::nullopt},
     };
-    for (const auto& Case : Cases) EXPECT_EQ(ParseProfileInt(Case.Text), Case.Value) << Case.Text;
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ParseProfileInt(Case.Text), Case.Value) << Case.Text;
 }
 
 TEST(Utf8, ValidatesAndTruncatesByCodePoint) {
     EXPECT_TRUE(IsValidUtf8("左声道 abc"));
     EXPECT_FALSE(IsValidUtf8("\xd7\xf3\xc9\xf9")); // GB2312 bytes
-    EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));          // overlong
+    EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));         // overlong
     EXPECT_EQ(TruncateUtf8("左声道", 2), "左声");
     EXPECT_EQ(TruncateUtf8("ab", 5), "ab");
 }

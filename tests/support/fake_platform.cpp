@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-TFakePlatform::TFakePlatform() { SetTime("2026-12-15 10:20:30"); }
+TFakePlatform::TFakePlatform() {
+    SetTime("2026-12-15 10:20:30");
+}
 
 std::vector<std::string> TFakePlatform::Calls(const std::string& Prefix) const {
     std::vector<std::string> Result;
@@ -57,8 +59,8 @@ uint32_t TFakePlatform::MixerGetLineControls(uint32_t Mixer, TMixerLineControls&
 
 uint32_t TFakePlatform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
                                                uint32_t Flags) {
-    Log.push_back(Format("MixerSetControlDetails(%u,%u,%u,%u,%u,%u)", Mixer, Details.ControlID, Details.Channels,
-                         Details.MultipleItems, Details.Value, Flags));
+    Log.push_back(Format("MixerSetControlDetails(%u,%u,%u,%u,%u,%u)", Mixer, Details.ControlID,
+                         Details.Channels, Details.MultipleItems, Details.Value, Flags));
     if (MixerSetResult == mmNoError) MasterLevel = Details.Value;
     return MixerSetResult;
 }
@@ -74,10 +76,18 @@ void TFakePlatform::ProcessMessages() {
     if (OnProcessMessages) OnProcessMessages();
 }
 
-void TFakePlatform::ShowMainWindow() { Log.push_back("ShowMainWindow"); }
-void TFakePlatform::HideMainWindow() { Log.push_back("HideMainWindow"); }
-void TFakePlatform::TerminateApplication() { Log.push_back("TerminateApplication"); }
-void TFakePlatform::HideApplicationWindow() { Log.push_back("HideApplicationWindow"); }
+void TFakePlatform::ShowMainWindow() {
+    Log.push_back("ShowMainWindow");
+}
+void TFakePlatform::HideMainWindow() {
+    Log.push_back("HideMainWindow");
+}
+void TFakePlatform::TerminateApplication() {
+    Log.push_back("TerminateApplication");
+}
+void TFakePlatform::HideApplicationWindow() {
+    Log.push_back("HideApplicationWindow");
+}
 
 bool TFakePlatform::IsApplicationMinimized() {
     Log.push_back("IsApplicationMinimized");
@@ -89,7 +99,9 @@ void TFakePlatform::RestoreApplication() {
     ApplicationMinimized = false;
 }
 
-void TFakePlatform::BringApplicationToFront() { Log.push_back("BringApplicationToFront"); }
+void TFakePlatform::BringApplicationToFront() {
+    Log.push_back("BringApplicationToFront");
+}
 
 void TFakePlatform::DefaultSystemCommand(uint32_t Command) {
     Log.push_back(Format("DefaultSystemCommand(0x%04x)", Command));
@@ -141,13 +153,30 @@ void TFakePlatform::ShowAboutBox(const std::string& Title, const std::string& Te
     Log.push_back("ShowAboutBox(" + Title + "," + Text + ")");
 }
 
-int TFakePlatform::PrimaryScreenWidth() { return ScreenWidth; }
+int TFakePlatform::PrimaryScreenWidth() {
+    return ScreenWidth;
+}
 
-void TFakePlatform::NoticeBarShow() { Log.push_back("NoticeBarShow"); }
-void TFakePlatform::NoticeBarHide() { Log.push_back("NoticeBarHide"); }
-void TFakePlatform::NoticeBarSetTopmost(bool Topmost) { Log.push_back(Format("NoticeBarSetTopmost(%d)", Topmost)); }
+void TFakePlatform::WorkArea(int& Left, int& Top, int& Right, int& Bottom) {
+    Left = WorkLeft;
+    Top = WorkTop;
+    Right = WorkRight;
+    Bottom = WorkBottom;
+}
 
-std::string TFakePlatform::ExecutablePath() { return ExePath; }
+void TFakePlatform::NoticeBarShow() {
+    Log.push_back("NoticeBarShow");
+}
+void TFakePlatform::NoticeBarHide() {
+    Log.push_back("NoticeBarHide");
+}
+void TFakePlatform::NoticeBarSetTopmost(bool Topmost) {
+    Log.push_back(Format("NoticeBarSetTopmost(%d)", Topmost));
+}
+
+std::string TFakePlatform::ExecutablePath() {
+    return ExePath;
+}
 
 bool TFakePlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
     Log.push_back("ReadWholeFile(" + Path + ")");
@@ -189,9 +218,13 @@ bool TFakePlatform::ReadFileVersion(const std::string& Path, uint32_t& MS, uint3
     return true;
 }
 
-uint32_t TFakePlatform::SystemVersionWord() { return VersionWord; }
+uint32_t TFakePlatform::SystemVersionWord() {
+    return VersionWord;
+}
 
-void TFakePlatform::EnableShutdownPrivilege() { Log.push_back("EnableShutdownPrivilege"); }
+void TFakePlatform::EnableShutdownPrivilege() {
+    Log.push_back("EnableShutdownPrivilege");
+}
 
 bool TFakePlatform::ExitSystem(uint32_t Flags, uint32_t Reason) {
     Log.push_back(Format("ExitSystem(0x%02x,0x%08x)", Flags, Reason));
@@ -204,11 +237,13 @@ uint32_t TFakePlatform::MciCommand(const std::string& Command) {
 }
 
 void TFakePlatform::InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) {
-    Log.push_back(Format("InjectKey(0x%02x,%u,%u,%u)", VirtualKey, ScanCode, Flags, static_cast<unsigned>(ExtraInfo)));
+    Log.push_back(
+        Format("InjectKey(0x%02x,%u,%u,%u)", VirtualKey, ScanCode, Flags, static_cast<unsigned>(ExtraInfo)));
 }
 
 void TFakePlatform::InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) {
-    Log.push_back(Format("InjectMouse(0x%02x,%d,%d,%u,%u)", Flags, Dx, Dy, Data, static_cast<unsigned>(ExtraInfo)));
+    Log.push_back(
+        Format("InjectMouse(0x%02x,%d,%d,%u,%u)", Flags, Dx, Dy, Data, static_cast<unsigned>(ExtraInfo)));
 }
 
 uint16_t TFakePlatform::AddGlobalAtom(const std::string& Name) {
@@ -225,7 +260,9 @@ bool TFakePlatform::RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32
     return TakenVirtualKeys.count(VirtualKey) == 0;
 }
 
-void TFakePlatform::UnregisterGlobalHotKey(uint32_t Id) { Log.push_back(Format("UnregisterGlobalHotKey(0x%04x)", Id)); }
+void TFakePlatform::UnregisterGlobalHotKey(uint32_t Id) {
+    Log.push_back(Format("UnregisterGlobalHotKey(0x%04x)", Id));
+}
 
 THandle TFakePlatform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
     Log.push_back("AllocateUtilityWindow");
@@ -248,9 +285,13 @@ void TFakePlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)> 
     MessageHook = std::move(Hook);
 }
 
-TSystemTime TFakePlatform::LocalTime() { return Time; }
+TSystemTime TFakePlatform::LocalTime() {
+    return Time;
+}
 
-int32_t TFakePlatform::TimeZoneBiasMinutes() { return BiasMinutes; }
+int32_t TFakePlatform::TimeZoneBiasMinutes() {
+    return BiasMinutes;
+}
 
 bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
     Log.push_back("SetSystemLocalTime");
@@ -258,7 +299,9 @@ bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
     return SetTimeResult;
 }
 
-std::string TFakePlatform::DecimalSeparator() { return Separator; }
+std::string TFakePlatform::DecimalSeparator() {
+    return Separator;
+}
 
 std::unique_ptr<TDatagramTransport> TFakePlatform::CreateDatagramTransport() {
     Log.push_back("CreateDatagramTransport");

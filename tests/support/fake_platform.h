@@ -24,7 +24,7 @@ public:
 
     // Sound output.
     uint32_t WaveDevices = 1;
-    uint32_t WaveVolume = 0;   // what device 0 holds
+    uint32_t WaveVolume = 0; // what device 0 holds
     uint32_t WaveReadResult = mmNoError;
     uint32_t WaveWriteResult = mmNoError;
     uint32_t MixerLineResult = mmNoError;
@@ -47,12 +47,13 @@ public:
         TBoxOwner Owner;
     };
     std::vector<TAsked> Asked;
-    std::deque<int> Answers; // answers for AskMessage; idOk when empty
+    std::deque<int> Answers;           // answers for AskMessage; idOk when empty
     std::optional<TColor> ColorAnswer; // nullopt: the dialog is cancelled
     std::optional<TColor> ColorDialogStart;
     std::optional<std::string> OpenFileAnswer;
     std::vector<std::string> ShellOpened;
     int ScreenWidth = 1024;
+    int WorkLeft = 0, WorkTop = 0, WorkRight = 1024, WorkBottom = 738;
 
     // Files: an in-memory file system.
     std::string ExePath = "C:\\Program Files\\Tembrel\\tembrel.exe";
@@ -87,7 +88,8 @@ public:
     uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
     uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
     uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags) override;
+    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
+                                    uint32_t Flags) override;
     bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
@@ -100,12 +102,14 @@ public:
     void DefaultSystemCommand(uint32_t Command) override;
     void ShowException(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags, TBoxOwner Owner) override;
+    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
+                   TBoxOwner Owner) override;
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;
     void ShellOpen(const std::string& File) override;
     void ShowAboutBox(const std::string& Title, const std::string& Text) override;
     int PrimaryScreenWidth() override;
+    void WorkArea(int& Left, int& Top, int& Right, int& Bottom) override;
     void NoticeBarShow() override;
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;

@@ -35,7 +35,9 @@ struct TRect {
     }
 };
 
-inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+inline TRect Bounds(int Left, int Top, int Width, int Height) {
+    return {Left, Top, Left + Width, Top + Height};
+}
 
 constexpr int gb2312Charset = 134;
 constexpr int defaultCharset = 1;

@@ -40,6 +40,7 @@ void TFlatRadioButton::SetChecked(bool Value) {
 void TFlatCheckListBox::SetItems(const std::vector<std::string>& Items) {
     FItems = Items;
     FChecked.assign(Items.size(), false);
+    FUnavailable.assign(Items.size(), false);
     FItemIndex = -1;
     Changed();
 }
@@ -51,6 +52,16 @@ bool TFlatCheckListBox::Checked(int Index) const {
 void TFlatCheckListBox::SetChecked(int Index, bool Value) {
     if (Index < 0 || Index >= Count() || FChecked[static_cast<std::size_t>(Index)] == Value) return;
     FChecked[static_cast<std::size_t>(Index)] = Value;
+    Changed();
+}
+
+bool TFlatCheckListBox::Unavailable(int Index) const {
+    return Index >= 0 && Index < Count() && FUnavailable[static_cast<std::size_t>(Index)];
+}
+
+void TFlatCheckListBox::SetUnavailable(int Index, bool Value) {
+    if (Index < 0 || Index >= Count() || FUnavailable[static_cast<std::size_t>(Index)] == Value) return;
+    FUnavailable[static_cast<std::size_t>(Index)] = Value;
     Changed();
 }
 

@@ -26,7 +26,8 @@ private:
 // GroupIndex.
 class TFlatRadioButton : public TControl {
 public:
-    TFlatRadioButton(TControl* Parent, std::string Name, TRect BoundsRect, std::string Caption, int GroupIndex);
+    TFlatRadioButton(TControl* Parent, std::string Name, TRect BoundsRect, std::string Caption,
+                     int GroupIndex);
     bool Checked() const { return FChecked; }
     // Checking unchecks the others of the group, then runs OnClick. Clearing
     // a check runs no event.
@@ -54,6 +55,9 @@ public:
     // The highlighted row, -1 for none.
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int Value);
+    // A row whose function cannot work (shown marked, e.g. greyed).
+    bool Unavailable(int Index) const;
+    void SetUnavailable(int Index, bool Value);
     // The user toggles a row's check mark: OnClickCheck runs. The highlight
     // does not move.
     void UserToggleCheck(int Index);
@@ -67,6 +71,7 @@ public:
 private:
     std::vector<std::string> FItems;
     std::vector<bool> FChecked;
+    std::vector<bool> FUnavailable;
     int FItemIndex = -1;
 };
 

@@ -5,7 +5,8 @@ TMenuItem::TMenuItem(std::string Name, std::string Caption, int ImageIndex)
 
 TMenu* TMenuItem::Menu() const {
     const TMenuItem* Item = this;
-    while (Item->FParent) Item = Item->FParent;
+    while (Item->FParent)
+        Item = Item->FParent;
     return Item->FMenu;
 }
 
@@ -15,6 +16,7 @@ TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> Item) {
     return FItems.back().get();
 }
 
-TMenu::TMenu(std::string Name, bool IsMenuBar) : FName(std::move(Name)), FIsMenuBar(IsMenuBar), FItems("", "") {
+TMenu::TMenu(std::string Name, bool IsMenuBar)
+    : FName(std::move(Name)), FIsMenuBar(IsMenuBar), FItems("", "") {
     FItems.FMenu = this;
 }

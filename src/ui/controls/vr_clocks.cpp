@@ -25,9 +25,13 @@ void TVrClockBase::Tick(const TSystemTime& Now) {
     FTicking = false;
 }
 
-void TVrAnalogClock::SetEnableAlarm(bool Value) { FEnableAlarm = Value; }
+void TVrAnalogClock::SetEnableAlarm(bool Value) {
+    FEnableAlarm = Value;
+}
 
-void TVrAnalogClock::SetAlarmDateTime(TDateTime Value) { FAlarmDateTime = Value; }
+void TVrAnalogClock::SetAlarmDateTime(TDateTime Value) {
+    FAlarmDateTime = Value;
+}
 
 void TVrAnalogClock::DoTick(const TSystemTime& Previous, const TSystemTime& Now) {
     // The alarm is judged on this tick's reading before the hour event runs.
@@ -36,9 +40,9 @@ void TVrAnalogClock::DoTick(const TSystemTime& Previous, const TSystemTime& Now)
                           Alarm.Day == Now.Day && Alarm.Hour == Now.Hour && Alarm.Minute == Now.Minute &&
                           Alarm.Second == Now.Second;
     // Two ticks may fall into the same second; the alarm second counts once.
-    const bool SameSecond = Previous.Year == Now.Year && Previous.Month == Now.Month && Previous.Day == Now.Day &&
-                            Previous.Hour == Now.Hour && Previous.Minute == Now.Minute &&
-                            Previous.Second == Now.Second;
+    const bool SameSecond = Previous.Year == Now.Year && Previous.Month == Now.Month &&
+                            Previous.Day == Now.Day && Previous.Hour == Now.Hour &&
+                            Previous.Minute == Now.Minute && Previous.Second == Now.Second;
     if (Now.Hour != Previous.Hour && OnHoursChanged) OnHoursChanged(this, Now.Hour);
     if (AlarmDue && !SameSecond && OnAlarm) OnAlarm(this);
 }

@@ -1,23 +1,154 @@
-// Scaffold: bodies still to be written.
+// The main window's life: creation and tear-down, showing and hiding from
+// the tray, the exit, the About box and the links.
+#include "base/errors.h"
+#include "base/text.h"
+#include "ui/main_window/program_info.h"
 #include "ui/main_window/uwavvolume.h"
 
-void TForm1::FormCreate() {}
-void TForm1::FormDestroy() {}
-void TForm1::FormShow() {}
-void TForm1::FormHide() {}
-void TForm1::FormActivate() {}
-void TForm1::FormClose() {}
-void TForm1::Show() {}
-void TForm1::Hide() {}
-void TForm1::Close() {}
-void TForm1::WMSysCommand(uint32_t) {}
-void TForm1::WMMove() {}
-void TForm1::RestoreRequest() {}
-void TForm1::Menu_setupClick(TObject*) {}
-void TForm1::FlatSpeedButton_closeClick(TObject*) {}
-void TForm1::menu_exitClick(TObject*) {}
-void TForm1::VrTrayIcon1DblClick(TObject*) {}
-void TForm1::N2Click(TObject*) {}
-void TForm1::Label_webClick(TObject*) {}
-void TForm1::Label_mailClick(TObject*) {}
-bool GetFileVersion(TPlatform&, const std::string&, int&, int&, int&, int&) { return false; }
+#include <exception>
+
+void TForm1::FormCreate() {
+    FMsgWnd = FPlatform.AllocateUtilityWindow([this](TMessage& Message) { HiddenWndProc(Message); });
+    FPlatform.SetApplicationMessageHook([this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); });
+    // A settings file that cannot be applied must not leave the program
+    // without its volume buffer, hotkeys and system flags: report and go on.
+    try {
+        LoadSettings();
+    } catch (const std::exception& Error) {
+        FPlatform.ShowException(Error.what());
+    }
+    FVolumeBuf = std::make_unique<uint32_t>(0);
+    RegisterHotKeys();
+    FIsNT = (FPlatform.SystemVersionWord() & 0x80000000u) == 0;
+    FHasWaveOut = FPlatform.WaveOutDeviceCount() != 0;
+    FCreated = true;
+}
+
+void TForm1::FormDestroy() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    FPlatform.DeallocateUtilityWindow(FMsgWnd);
+    FMsgWnd = 0;
+    // Leave the machine with sound on both channels. This must come before the
+    // volume buffer goes: the switch change may read the device through it.
+    try {
+        VrSwitch1.SetOffset(1);
+    } catch (const std::exception&) {
+        // The program is ending; a refused write cannot be helped any more.
+    }
+    FVolumeBuf.reset();
+    FAlterMenu.reset();
+    UnregisterHotKeys();
+}
+
+void TForm1::FormShow() {
+    FFormShown = true;
+    DateTimePicker1.SetDate(Today());
+    if (PageControl1.ActivePageIndex() != 0) PageControl1.SetActivePageIndex(0);
+}
+
+void TForm1::FormHide() {
+    FFormShown = false;
+}
+
+void TForm1::FormActivate() {
+    FPlatform.HideApplicationWindow();
+    ReadVolumeIntoSlider();
+}
+
+void TForm1::FormClose() {
+    // A file that cannot be written is reported, but the exit completes: the
+    // user must never be trapped in a program that cannot quit.
+    try {
+        SaveSettings();
+    } catch (const std::exception& Error) {
+        FPlatform.ShowException(Error.what());
+    }
+}
+
+void TForm1::Show() {
+    if (!Visible()) {
+        FormShow();
+        SetVisible(true);
+    }
+    FPlatform.ShowMainWindow();
+}
+
+void TForm1::Hide() {
+    if (!Visible()) return;
+    SetVisible(false);
+    FPlatform.HideMainWindow();
+    FormHide();
+}
+
+void TForm1::Close() {
+    FormClose();
+    FPlatform.TerminateApplication();
+}
+
+void TForm1::WMSysCommand(uint32_t Command) {
+    if (Command == scClose) {
+        Hide();
+        return;
+    }
+    FPlatform.DefaultSystemCommand(Command);
+    if ((Command & 0xFFF0) == scMinimize) Hide();
+}
+
+void TForm1::WMMove() {
+    FormResize();
+}
+
+void TForm1::RestoreRequest() {
+    if (FPlatform.IsApplicationMinimized())
+        FPlatform.RestoreApplication();
+    else
+        FPlatform.BringApplicationToFront();
+}
+
+void TForm1::Menu_setupClick(TObject* Sender) {
+    Show();
+}
+
+void TForm1::FlatSpeedButton_closeClick(TObject* Sender) {
+    Hide();
+}
+
+void TForm1::menu_exitClick(TObject* Sender) {
+    Close();
+}
+
+void TForm1::VrTrayIcon1DblClick(TObject* Sender) {
+    FFormShown = !FFormShown;
+    if (FFormShown)
+        Show();
+    else
+        Hide();
+}
+
+bool GetFileVersion(TPlatform& Platform, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
+                    int& Ver4) {
+    uint32_t MS = 0, LS = 0;
+    if (!Platform.ReadFileVersion(FileName, MS, LS)) return false;
+    Ver1 = static_cast<int>(MS >> 16);
+    Ver2 = static_cast<int>(MS & 0xFFFF);
+    Ver3 = static_cast<int>(LS >> 16);
+    Ver4 = static_cast<int>(LS & 0xFFFF);
+    return true;
+}
+
+void TForm1::N2Click(TObject* Sender) {
+    int Ver1 = 0, Ver2 = 0, Ver3 = 0, Ver4 = 0;
+    const std::string Version = GetFileVersion(FPlatform, FPlatform.ExecutablePath(), Ver1, Ver2, Ver3, Ver4)
+                                    ? Format("%d.%d.%d.%d", Ver1, Ver2, Ver3, Ver4)
+                                    : std::string("未知");
+    FPlatform.ShowAboutBox(AboutBoxTitle, std::string(AboutBoxAuthorLine) + "\r" + "版本" + Version);
+}
+
+void TForm1::Label_webClick(TObject* Sender) {
+    FPlatform.ShellOpen(WebPageUrl);
+}
+
+void TForm1::Label_mailClick(TObject* Sender) {
+    FPlatform.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
+}

@@ -3,6 +3,8 @@
 
 void TForm1::LoadSettings() {}
 void TForm1::SaveSettings() {}
-std::string TForm1::SettingsPath() { return {}; }
+std::string TForm1::SettingsPath() {
+    return {};
+}
 void TForm1::FormResize() {}
 void TForm1::FlatRadioButton24nClick(TObject*) {}

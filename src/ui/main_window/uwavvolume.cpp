@@ -9,14 +9,12 @@ const char* const ApplicationTitle = "lumora声道控制";
 const char* const SettingsFileName = "tembrel.ini";
 
 const std::array<const char*, HotKeyCount> HotKeyRowTexts = {
-    "Shift+←............左声道",         "Shift+→............右声道",
-    "Shift+↑............增大音量",       "Shift+↓............减少音量",
-    "Shift+Enter.........立体声",        "Shift+backs.........现在时间",
-    "Shift+/(小键盘).....语音报时",      "Shift+F10...........退出tembrel",
-    "Shift+Esc...........关机",          "Shift+Pgup..........打开光驱",
-    "Shift+PgDn..........关闭光驱",      "Shift+F1............切换字幕*",
-    "Shift+F2............上一个字幕*",   "Shift+F3............下一个字幕*",
-    "Shift+F4............打开字幕*",     "Shift+F5............关闭字幕*",
+    "Shift+←............左声道",       "Shift+→............右声道",       "Shift+↑............增大音量",
+    "Shift+↓............减少音量",     "Shift+Enter.........立体声",      "Shift+backs.........现在时间",
+    "Shift+/(小键盘).....语音报时",    "Shift+F10...........退出tembrel", "Shift+Esc...........关机",
+    "Shift+Pgup..........打开光驱",    "Shift+PgDn..........关闭光驱",    "Shift+F1............切换字幕*",
+    "Shift+F2............上一个字幕*", "Shift+F3............下一个字幕*", "Shift+F4............打开字幕*",
+    "Shift+F5............关闭字幕*",
 };
 
 namespace {
@@ -45,15 +43,13 @@ void SetHint(TControl& Control, const char* Hint, bool Shown) {
 } // namespace
 
 TForm1::TForm1(TPlatform& Platform)
-    : TForm("Form1", Bounds(0, 0, 448, 270)),
-      PageControl1(this, "PageControl1", Bounds(0, 0, 331, 243)),
+    : TForm("Form1", Bounds(0, 0, 448, 270)), PageControl1(this, "PageControl1", Bounds(0, 0, 331, 243)),
       TabSheet1(&PageControl1, "TabSheet1", Bounds(4, 26, 323, 213)),
       TabSheet2(&PageControl1, "TabSheet2", Bounds(4, 26, 323, 213)),
       TabSheet5(&PageControl1, "TabSheet5", Bounds(4, 26, 323, 213)),
       TabSheet4(&PageControl1, "TabSheet4", Bounds(4, 26, 323, 213)),
       TabSheet3(&PageControl1, "TabSheet3", Bounds(4, 26, 323, 213)),
-      Splitter1(this, "Splitter1", Bounds(331, 0, 2, 243)),
-      Panel2(this, "Panel2", Bounds(333, 0, 107, 243)),
+      Splitter1(this, "Splitter1", Bounds(331, 0, 2, 243)), Panel2(this, "Panel2", Bounds(333, 0, 107, 243)),
       // Page "音量设置"
       Bevel7(&TabSheet1, "Bevel7", Bounds(2, 5, 106, 207)),
       Label8(&TabSheet1, "Label8", Bounds(10, 0, 48, 12), "当前音量"),
@@ -61,8 +57,10 @@ TForm1::TForm1(TPlatform& Platform)
       VrLevelBar1(&TabSheet1, "VrLevelBar1", Bounds(69, 22, 20, 177)),
       Bevel1(&TabSheet1, "Bevel1", Bounds(113, 5, 210, 76)),
       Label5(&TabSheet1, "Label5", Bounds(121, 0, 30, 12), "设置 "),
-      FlatCheckBoxScreen(&TabSheet1, "FlatCheckBoxScreen", Bounds(123, 18, 176, 18), "关闭屏保与系统等待过程"),
-      FlatRadioButtonMaster(&TabSheet1, "FlatRadioButtonMaster", Bounds(123, 41, 110, 17), "控制Master Vol", 0),
+      FlatCheckBoxScreen(&TabSheet1, "FlatCheckBoxScreen", Bounds(123, 18, 176, 18),
+                         "关闭屏保与系统等待过程"),
+      FlatRadioButtonMaster(&TabSheet1, "FlatRadioButtonMaster", Bounds(123, 41, 110, 17), "控制Master Vol",
+                            0),
       FlatRadioButtonWave(&TabSheet1, "FlatRadioButtonWave", Bounds(123, 59, 93, 17), "控制Wave Vol", 0),
       Bevel8(&TabSheet1, "Bevel8", Bounds(113, 89, 210, 122)),
       Label11(&TabSheet1, "Label11", Bounds(121, 84, 24, 12), "调节"),
@@ -78,10 +76,13 @@ TForm1::TForm1(TPlatform& Platform)
       FlatCheckBoxAlarm(&TabSheet2, "FlatCheckBoxAlarm", Bounds(12, 25, 104, 14), "使用自定义闹钟"),
       DateTimePicker1(&TabSheet2, "DateTimePicker1", Bounds(121, 23, 77, 20)),
       FlatRadioButton1(&TabSheet2, "FlatRadioButton1", Bounds(15, 48, 161, 14), "在指定时间自动关机", 1),
-      FlatRadioButton2(&TabSheet2, "FlatRadioButton2", Bounds(15, 64, 161, 14), "在指定时间自动关闭本软件", 1),
-      FlatRadioButton3(&TabSheet2, "FlatRadioButton3", Bounds(15, 80, 176, 14), "在指定时间自动弹出以下信息", 1),
+      FlatRadioButton2(&TabSheet2, "FlatRadioButton2", Bounds(15, 64, 161, 14), "在指定时间自动关闭本软件",
+                       1),
+      FlatRadioButton3(&TabSheet2, "FlatRadioButton3", Bounds(15, 80, 176, 14), "在指定时间自动弹出以下信息",
+                       1),
       FlatComboBoxHint(&TabSheet2, "FlatComboBoxHint", Bounds(31, 98, 172, 20), TComboStyle::DropDown),
-      FlatRadioButton4(&TabSheet2, "FlatRadioButton4", Bounds(15, 122, 175, 14), "在指定时间自动运行下面程序", 1),
+      FlatRadioButton4(&TabSheet2, "FlatRadioButton4", Bounds(15, 122, 175, 14), "在指定时间自动运行下面程序",
+                       1),
       FlatEdit1(&TabSheet2, "FlatEdit1", Bounds(31, 141, 257, 19)),
       SpeedButton1(&TabSheet2, "SpeedButton1", Bounds(291, 139, 22, 22), ""),
       Bevel9(&TabSheet2, "Bevel9", Bounds(205, 21, 109, 116)),
@@ -93,7 +94,8 @@ TForm1::TForm1(TPlatform& Platform)
       Bevel5(&TabSheet2, "Bevel5", Bounds(2, 176, 320, 36)),
       Label9(&TabSheet2, "Label9", Bounds(10, 171, 48, 12), "网络校时"),
       LabelTimeSever(&TabSheet2, "LabelTimeSever", Bounds(13, 189, 72, 12), "时间服务器："),
-      FlatComboBoxServer(&TabSheet2, "FlatComboBoxServer", Bounds(88, 185, 161, 20), TComboStyle::DropDownList),
+      FlatComboBoxServer(&TabSheet2, "FlatComboBoxServer", Bounds(88, 185, 161, 20),
+                         TComboStyle::DropDownList),
       FlatSpeedButtonSyne(&TabSheet2, "FlatSpeedButtonSyne", Bounds(261, 185, 40, 20), "校时"),
       // Page "系统设置"
       Bevel6(&TabSheet5, "Bevel6", Bounds(2, 5, 320, 52)),
@@ -119,7 +121,8 @@ TForm1::TForm1(TPlatform& Platform)
       FlatSpeedButton1(&TabSheet4, "FlatSpeedButton1", Bounds(276, 122, 40, 20), "全选"),
       FlatSpeedButton2(&TabSheet4, "FlatSpeedButton2", Bounds(276, 146, 40, 20), "全清"),
       FlatSpeedButtonRun(&TabSheet4, "FlatSpeedButtonRun", Bounds(276, 170, 40, 20), "执行"),
-      Label17(&TabSheet4, "Label17", Bounds(12, 193, 300, 12), "如允许该全局快捷键使用，就在前面打勾，反之留空。"),
+      Label17(&TabSheet4, "Label17", Bounds(12, 193, 300, 12),
+              "如允许该全局快捷键使用，就在前面打勾，反之留空。"),
       // Page "说明"
       Label7(&TabSheet3, "Label7", Bounds(8, 0, 305, 170), AboutText),
       Bevel3(&TabSheet3, "Bevel3", Bounds(2, 19, 320, 142)),
@@ -135,9 +138,7 @@ TForm1::TForm1(TPlatform& Platform)
       VrBlotter2(&Panel2, "VrBlotter2", Bounds(5, 188, 101, 49)),
       Label1(&VrBlotter2, "Label1", Bounds(6, 5, 60, 12), "现在时间:"),
       VrClockSys(&VrBlotter2, "VrClockSys", Bounds(6, 23, 66, 20)),
-      VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)),
-      PopupMenu1("PopupMenu1"),
-      WinshoeSNTP1(Platform),
+      VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"), WinshoeSNTP1(Platform),
       FPlatform(Platform) {
     SetCaption("Tembrel v0.01beta3");
     ClientWidth = 440;
@@ -169,8 +170,9 @@ TForm1::TForm1(TPlatform& Platform)
     // Page "闹钟设置"
     FlatRadioButton1.SetChecked(true);
     FlatRadioButton24n.SetChecked(true);
-    FlatComboBoxHint.Items = {"深夜了，注意身体哦... ", "清晨好，起得真早啊...", "早上好", "午饭时间喔",
-                              "进入傍晚了", "大概该吃晚饭了", "又到晚上黄金上网时间了", "约会时间到"};
+    FlatComboBoxHint.Items = {
+        "深夜了，注意身体哦... ", "清晨好，起得真早啊...",  "早上好",    "午饭时间喔", "进入傍晚了",
+        "大概该吃晚饭了",         "又到晚上黄金上网时间了", "约会时间到"};
     FlatComboBoxHint.SetEnabled(false);
     FlatEdit1.ReadOnly = true;
     FlatEdit1.SetEnabled(false);
@@ -179,7 +181,8 @@ TForm1::TForm1(TPlatform& Platform)
     SetHint(FlatComboBoxServer, "选择时间服务器", true);
     FlatComboBoxServer.Items.assign(TimeServerHosts.begin(), TimeServerHosts.end());
     SetHint(FlatSpeedButtonSyne, "通过网络校正时间", true);
-    OpenDialog1Filter = "执行程序(*.exe;*.bat;*.cmd;)|*.exe;*.bat;*.cmd;|屏幕保护程序(*.scr;)|*.scr;|所有文件(*.*)|*.*";
+    OpenDialog1Filter =
+        "执行程序(*.exe;*.bat;*.cmd;)|*.exe;*.bat;*.cmd;|屏幕保护程序(*.scr;)|*.scr;|所有文件(*.*)|*.*";
 
     // Page "系统设置"
     FlatCheckBoxPop.SetChecked(true);
@@ -237,6 +240,13 @@ TForm1::TForm1(TPlatform& Platform)
     WinshoeSNTP1.UDPSize = 65467;
     CreateMenu();
     Menus = {&PopupMenu1};
+    SetVisible(false);
+
+    // The clocks take their first reading now, before their events are bound:
+    // there is no hour event at start-up.
+    const TSystemTime StartTime = FPlatform.LocalTime();
+    VrAnalogClock1.Start(StartTime);
+    VrClockSys.Start(StartTime);
 
     BindEvents();
 }
@@ -277,7 +287,8 @@ void TForm1::BindEvents() {
     VrSwitch1.OnChange = [this](TObject* S) { VrSwitch1Change(S); };
     FlatCheckBoxAlarm.OnClick = [this](TObject* S) { FlatCheckBoxAlarmClick(S); };
     DateTimePicker1.OnChange = [this](TObject* S) { DateTimePicker1Change(S); };
-    for (TFlatRadioButton* Button : {&FlatRadioButton1, &FlatRadioButton2, &FlatRadioButton3, &FlatRadioButton4})
+    for (TFlatRadioButton* Button :
+         {&FlatRadioButton1, &FlatRadioButton2, &FlatRadioButton3, &FlatRadioButton4})
         Button->OnClick = [this](TObject* S) { FlatRadioButton3Click(S); };
     FlatComboBoxHint.OnChange = [this](TObject* S) { FlatComboBoxHintChange(S); };
     SpeedButton1.OnClick = [this](TObject* S) { SpeedButton1Click(S); };
@@ -296,9 +307,13 @@ void TForm1::BindEvents() {
     FlatSpeedButton_close.OnClick = [this](TObject* S) { FlatSpeedButton_closeClick(S); };
     FlatSpeedButtonBao.OnClick = [this](TObject* S) { FlatSpeedButtonBaoClick(S); };
     FlatSpeedButton_Exit.OnClick = [this](TObject* S) { menu_exitClick(S); };
-    VrAnalogClock1.OnHoursChanged = [this](TObject* S, uint16_t Hours) { VrAnalogClock1HoursChanged(S, Hours); };
+    VrAnalogClock1.OnHoursChanged = [this](TObject* S, uint16_t Hours) {
+        VrAnalogClock1HoursChanged(S, Hours);
+    };
     VrAnalogClock1.OnAlarm = [this](TObject* S) { VrAnalogClock1Alarm(S); };
-    VrClockSys.OnSecondsChanged = [this](TObject* S, uint16_t Seconds) { VrClockSysSecondsChanged(S, Seconds); };
+    VrClockSys.OnSecondsChanged = [this](TObject* S, uint16_t Seconds) {
+        VrClockSysSecondsChanged(S, Seconds);
+    };
 
     Menu_setup->OnClick = [this](TObject* S) { Menu_setupClick(S); };
     Menu_AddVol->OnClick = [this](TObject* S) { Menu_AddVolClick(S); };
@@ -310,6 +325,10 @@ void TForm1::BindEvents() {
     menu_exit->OnClick = [this](TObject* S) { menu_exitClick(S); };
 }
 
-TDateTime TForm1::Now() { return SystemTimeToDateTime(FPlatform.LocalTime()); }
+TDateTime TForm1::Now() {
+    return SystemTimeToDateTime(FPlatform.LocalTime());
+}
 
-TDateTime TForm1::Today() { return DateOf(Now()); }
+TDateTime TForm1::Today() {
+    return DateOf(Now());
+}

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TFormMes;
@@ -194,8 +195,10 @@ public:
     std::string OpenDialog1Filter;
     std::string TrayIconHint;
 
-    // The notification bar, attached once it has been created.
+    // The notification bar, attached once it has been created; a notice
+    // given before waits for it.
     TFormMes* FormMes = nullptr;
+    void AttachNoticeBar(TFormMes* Bar);
 
     // ---- Window life ---------------------------------------------------------
     void FormCreate();
@@ -239,6 +242,8 @@ public:
     void VrSlider1Change(TObject* Sender);
     void VrSwitch1Change(TObject* Sender);
     int VolumeStep();
+    // The volume half of the activation: the device's left level into the slider.
+    void ReadVolumeIntoSlider();
 
     // ---- Hotkeys ---------------------------------------------------------------
     void RegisterHotKeys();
@@ -316,6 +321,7 @@ private:
     void CreateMenu();
     void BindEvents();
     TPlatform& FPlatform;
+    std::optional<std::string> FPendingNotice;
     bool FCreated = false;
     bool FDestroyed = false;
 };

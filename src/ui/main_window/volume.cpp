@@ -1,14 +1,123 @@
-// Scaffold: bodies still to be written.
+// Channel routing and volume: the slider and the switch write the device;
+// the commands move them and confirm themselves with a notice.
+#include "base/errors.h"
+#include "base/text.h"
+#include "sound/volume_word.h"
 #include "ui/main_window/uwavvolume.h"
 
-void TForm1::SelectLeftChannel() {}
-void TForm1::SelectStereo() {}
-void TForm1::SelectRightChannel() {}
-void TForm1::Menu_leftvolClick(TObject*) {}
-void TForm1::Menu_SteriovolClick(TObject*) {}
-void TForm1::Menu_rightvolClick(TObject*) {}
-void TForm1::Menu_AddVolClick(TObject*) {}
-void TForm1::Menu_DecVolClick(TObject*) {}
-void TForm1::VrSlider1Change(TObject*) {}
-void TForm1::VrSwitch1Change(TObject*) {}
-int TForm1::VolumeStep() { return 0; }
+namespace {
+const uint32_t WaveDevice = 0;
+const uint32_t Mixer = 0;
+} // namespace
+
+int TForm1::VolumeStep() {
+    return 65535 / VrTrackBar1.MaxValue();
+}
+
+// Reads device 0's packed word into the volume buffer; a failed read leaves
+// the buffer's last content, which is then used.
+static uint32_t ReadWaveVolume(TPlatform& Platform, std::unique_ptr<uint32_t>& Buffer) {
+    if (!Buffer) Buffer = std::make_unique<uint32_t>(0);
+    uint32_t Word = 0;
+    if (Platform.WaveOutReadVolume(WaveDevice, Word) == mmNoError) *Buffer = Word;
+    return *Buffer;
+}
+
+void TForm1::VrSlider1Change(TObject* Sender) {
+    const int Position = VrTrackBar1.Position();
+    const auto V = static_cast<uint32_t>(VolumeStep() * Position);
+    if (FlatRadioButtonMaster.Checked()) {
+        SetMasterVolume(FPlatform, Mixer, static_cast<uint16_t>(V));
+    } else if (FPlatform.WaveOutWriteVolume(WaveDevice, PackVolume(V, V)) != mmNoError) {
+        throw EError("无法调节音量.");
+    }
+    VrNum1.SetValue(Position);
+    FVolPercent = Position;
+    VrLevelBar1.SetPosition(Position);
+    const int Level = VrLevelBar1.Position();
+    if (Level > FLastLevel) {
+        VrJoypad1.SetDirections({TVrJoypadDirection::jdUp});
+        FLastLevel = Level;
+    } else if (Level < FLastLevel) {
+        VrJoypad1.SetDirections({TVrJoypadDirection::jdDown});
+        FLastLevel = Level;
+    }
+}
+
+void TForm1::VrSwitch1Change(TObject* Sender) {
+    if (VrTrackBar1.Position() == 0) {
+        // Nothing set yet: start from the device's own level.
+        const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
+        VrTrackBar1.SetPosition(static_cast<int>(RightLevel(Word)) / VolumeStep());
+        FVolPercent = VrTrackBar1.Position();
+    }
+    const auto V = static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position());
+    const int Position = VrSwitch1.Offset();
+    if (FlatRadioButtonMaster.Checked()) {
+        // The master volume holds one level for all channels: left only
+        // silences it.
+        SetMasterVolume(FPlatform, Mixer, static_cast<uint16_t>(Position == cpLeftOnly ? 0 : V));
+    } else {
+        FPlatform.WaveOutWriteVolume(WaveDevice, RoutedVolume(Position, V));
+    }
+}
+
+void TForm1::SelectLeftChannel() {
+    VrSwitch1.SetOffset(cpLeftOnly);
+    ShowInfo("左声道");
+}
+
+void TForm1::SelectStereo() {
+    VrSwitch1.SetOffset(cpBoth);
+    ShowInfo("左右声道均衡");
+}
+
+void TForm1::SelectRightChannel() {
+    VrSwitch1.SetOffset(cpRightOnly);
+    ShowInfo("右声道");
+}
+
+void TForm1::Menu_leftvolClick(TObject* Sender) {
+    SelectLeftChannel();
+}
+void TForm1::Menu_SteriovolClick(TObject* Sender) {
+    SelectStereo();
+}
+void TForm1::Menu_rightvolClick(TObject* Sender) {
+    SelectRightChannel();
+}
+
+// One percent up or down from FVolPercent, written to the wave device in
+// either mode, routed as the switch stands.
+static void StepVolume(TForm1& Form, int Delta) {
+    const int Next = Form.FVolPercent + Delta;
+    if (Next >= 0 && Next <= 100) Form.FVolPercent = Next;
+    const auto V = static_cast<uint32_t>(Form.VolumeStep() * Form.FVolPercent);
+    const int Position = Form.VrSwitch1.Offset();
+    Form.Platform().WaveOutWriteVolume(WaveDevice, RoutedVolume(Position, V));
+    switch (Position) {
+    case cpLeftOnly:
+        Form.ShowInfo("左声道音量" + IntToStr(Form.FVolPercent));
+        break;
+    case cpRightOnly:
+        Form.ShowInfo("右声道音量" + IntToStr(Form.FVolPercent));
+        break;
+    default:
+        Form.VrTrackBar1.SetPosition(Form.FVolPercent);
+        Form.ShowInfo("音量" + IntToStr(Form.FVolPercent));
+        break;
+    }
+}
+
+void TForm1::Menu_AddVolClick(TObject* Sender) {
+    StepVolume(*this, +1);
+}
+void TForm1::Menu_DecVolClick(TObject* Sender) {
+    StepVolume(*this, -1);
+}
+
+void TForm1::ReadVolumeIntoSlider() {
+    const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
+    VrTrackBar1.SetPosition(static_cast<int>(LeftLevel(Word)) / VolumeStep());
+    FVolPercent = VrTrackBar1.Position();
+}

@@ -1,0 +1,124 @@
+#include "support/form_fixture.h"
+
+using TLifetime = TFormFixture;
+
+TEST_F(TLifetime, CreationStepsRunInOrder) {
+    Destroy();
+    P.ClearLog();
+    Form = std::make_unique<TForm1>(P);
+    Form->FormCreate();
+    std::vector<std::string> Steps;
+    for (const std::string& Line : P.Log)
+        if (Line == "AllocateUtilityWindow" || Line == "SetApplicationMessageHook" ||
+            Line.rfind("ReadWholeFile", 0) == 0 || Line == "AddGlobalAtom(hotkey0)" ||
+            Line == "WaveOutDeviceCount")
+            Steps.push_back(Line.substr(0, Line.find('(')));
+    EXPECT_EQ(Steps, (std::vector<std::string>{"AllocateUtilityWindow", "SetApplicationMessageHook",
+                                               "ReadWholeFile", "AddGlobalAtom", "WaveOutDeviceCount"}));
+    EXPECT_FALSE(Form->Visible());
+}
+
+TEST_F(TLifetime, TearDownLeavesStereoBeforeReleasingAndUnregisters) {
+    Form->VrTrackBar1.SetPosition(10);
+    Form->SelectRightChannel();
+    P.ClearLog();
+    Destroy();
+    ASSERT_GE(P.Log.size(), 3u);
+    EXPECT_EQ(P.Log[0], "DeallocateUtilityWindow(0x1234)");
+    EXPECT_EQ(P.Log[1], Write(0x19961996));
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+}
+
+TEST_F(TLifetime, TrayDoubleClickTogglesAndEveryHideRouteCounts) {
+    Form->VrTrayIcon1DblClick(nullptr);
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_TRUE(Form->FFormShown);
+    Form->VrTrayIcon1DblClick(nullptr);
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(Form->FFormShown);
+
+    const std::function<void()> HideRoutes[] = {
+        [&] { Form->FlatSpeedButton_close.Click(); },
+        [&] { Form->WMSysCommand(scClose); },
+        [&] { Form->WMSysCommand(scMinimize | 2); },
+    };
+    for (const auto& HideRoute : HideRoutes) {
+        Form->Menu_setup->Click();
+        ASSERT_TRUE(Form->Visible());
+        HideRoute();
+        EXPECT_FALSE(Form->Visible());
+        EXPECT_FALSE(Form->FFormShown);
+        Form->VrTrayIcon1DblClick(nullptr);
+        EXPECT_TRUE(Form->Visible());
+        Form->Hide();
+    }
+}
+
+TEST_F(TLifetime, CloseButtonOnlyHidesWhileMinimizeAlsoMinimizesTheApplication) {
+    Form->Show();
+    P.ClearLog();
+    Form->WMSysCommand(scClose);
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"HideMainWindow"}));
+    Form->Show();
+    P.ClearLog();
+    Form->WMSysCommand(scMinimize);
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"DefaultSystemCommand(0xf020)", "HideMainWindow"}));
+    // Then a second start's restore request restores the application.
+    P.ClearLog();
+    Form->RestoreRequest();
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"IsApplicationMinimized", "RestoreApplication"}));
+    P.ClearLog();
+    Form->RestoreRequest();
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"IsApplicationMinimized", "BringApplicationToFront"}));
+    EXPECT_FALSE(Form->Visible());
+}
+
+TEST_F(TLifetime, EachShowOpensTheFirstPageAndDatesThePickerToday) {
+    Form->DateTimePicker1.SetDate(EncodeDate(2020, 1, 2));
+    Form->DateTimePicker1.SetTime(EncodeTime(7, 30, 0, 0));
+    Form->PageControl1.SetActivePage(&Form->TabSheet4);
+    Form->Show();
+    EXPECT_EQ(Form->PageControl1.ActivePage(), &Form->TabSheet1);
+    EXPECT_EQ(Form->DateTimePicker1.DateTime(), EncodeDate(2026, 12, 15) + EncodeTime(7, 30, 0, 0));
+}
+
+TEST_F(TLifetime, ExitThroughCloseSavesAndEndsTheLoop) {
+    Form->menu_exit->Click();
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+}
+
+TEST_F(TLifetime, AFailedSaveIsReportedAndTheExitCompletes) {
+    P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+    Form->FlatSpeedButton_Exit.Click();
+    EXPECT_EQ(P.Errors,
+              std::vector<std::string>{"Unable to write to C:\\Program Files\\Tembrel\\tembrel.ini"});
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+}
+
+TEST_F(TLifetime, AboutBoxShowsTheVersionFromTheResource) {
+    Form->N2->Click();
+    EXPECT_EQ(P.Calls("ShowAboutBox"),
+              std::vector<std::string>{"ShowAboutBox(Tembrel 0.01beta,Tembrel 开发组 出品\r版本0.0.0.1)"});
+    P.VersionMS = 0x00020003;
+    P.VersionLS = 0x0004000A;
+    int V1 = -1, V2 = -1, V3 = -1, V4 = -1;
+    EXPECT_TRUE(GetFileVersion(P, "x.exe", V1, V2, V3, V4));
+    EXPECT_EQ(std::vector<int>({V1, V2, V3, V4}), std::vector<int>({2, 3, 4, 10}));
+    P.HasVersion = false;
+    V1 = V2 = V3 = V4 = -1;
+    EXPECT_FALSE(GetFileVersion(P, "x.exe", V1, V2, V3, V4));
+    EXPECT_EQ(std::vector<int>({V1, V2, V3, V4}), std::vector<int>({-1, -1, -1, -1}));
+    P.ClearLog();
+    Form->N2Click(nullptr);
+    EXPECT_EQ(P.Calls("ShowAboutBox"),
+              std::vector<std::string>{"ShowAboutBox(Tembrel 0.01beta,Tembrel 开发组 出品\r版本未知)"});
+}
+
+TEST_F(TLifetime, LinksOpenTheWebPageAndAMail) {
+    Form->Label_web.OnClick(&Form->Label_web);
+    Form->Label_mail.OnClick(&Form->Label_mail);
+    EXPECT_EQ(P.ShellOpened, (std::vector<std::string>{
+                                 "https://tembrel.example.net/",
+                                 "mailto:feedback@tembrel.example.net?subject=关于tembrel的意见与建议"}));
+}

@@ -1,0 +1,168 @@
+#include "support/form_fixture.h"
+
+using TVolume = TFormFixture;
+
+TEST_F(TVolume, FirstLeftOnlyTakesTheLevelFromTheDevice) {
+    P.WaveVolume = 0x7FFF7FFF; // 32767 on both channels
+    Form->SelectLeftChannel();
+    // The slider moves to 32767 div 655 = 50 and writes 655 x 50 to both
+    // channels, then the switch routes it to the left.
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x7FEE7FEE), Write(0x00007FEE)}));
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Form->VrNum1.Value(), 50);
+    EXPECT_EQ(Form->VrLevelBar1.Position(), 50);
+    EXPECT_EQ(Form->VrJoypad1.Directions(), TVrJoypadDirections{TVrJoypadDirection::jdUp});
+    EXPECT_EQ(Form->FVolPercent, 50);
+    EXPECT_EQ(Notice(), "左声道");
+}
+
+TEST_F(TVolume, ChannelCommandsRouteTheSliderLevel) {
+    Form->VrTrackBar1.SetPosition(40); // 26200 = 0x6658
+    P.ClearLog();
+    Form->Menu_rightvolClick(nullptr);
+    EXPECT_EQ(Notice(), "右声道");
+    Form->SelectLeftChannel();
+    EXPECT_EQ(Notice(), "左声道");
+    Form->Menu_SteriovolClick(nullptr);
+    EXPECT_EQ(Notice(), "左右声道均衡");
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000), Write(0x00006658), Write(0x66586658)}));
+    EXPECT_TRUE(P.Calls("WaveOutReadVolume").empty());
+}
+
+TEST_F(TVolume, ChoosingThePositionAlreadySetWritesNothingButConfirms) {
+    Form->SelectStereo();
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(Notice(), "左右声道均衡");
+    EXPECT_TRUE(Bar->Showing());
+}
+
+TEST_F(TVolume, VolumeUpAsFirstCommandStartsFromZero) {
+    P.WaveVolume = 0xFFFFFFFF;
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Form->FVolPercent, 1);
+    // The step writes 655, then the slider follows and its change writes again.
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x028F028F), Write(0x028F028F)}));
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 1);
+    EXPECT_EQ(Notice(), "音量1");
+}
+
+TEST_F(TVolume, StepsAtTheBoundsAndInEachPosition) {
+    const struct {
+        int Percent, Position, Delta;
+        uint32_t Word;
+        const char* Notice;
+        int Slider; // expected slider position afterwards
+    } Cases[] = {
+        {100, 1, +1, 0xFFDCFFDC, "音量100", 100},      {0, 1, -1, 0x00000000, "音量0", 0},
+        {10, 0, +1, 0x00001C25, "左声道音量11", 10},   {10, 2, -1, 0x17070000, "右声道音量9", 10},
+        {100, 2, +1, 0xFFDC0000, "右声道音量100", 10},
+    };
+    for (const auto& Case : Cases) {
+        Create();
+        Form->VrTrackBar1.SetPosition(10);
+        Form->VrSwitch1.SetOffset(Case.Position);
+        Form->FVolPercent = Case.Percent;
+        P.ClearLog();
+        if (Case.Delta > 0)
+            Form->Menu_AddVolClick(nullptr);
+        else
+            Form->Menu_DecVolClick(nullptr);
+        ASSERT_FALSE(Writes().empty()) << Case.Notice;
+        EXPECT_EQ(Writes().front(), Write(Case.Word)) << Case.Notice;
+        EXPECT_EQ(Notice(), Case.Notice);
+        EXPECT_EQ(Form->VrTrackBar1.Position(), Case.Slider) << Case.Notice;
+    }
+}
+
+TEST_F(TVolume, SwitchAppliesTheSliderNotTheSteppedPercentage) {
+    Form->VrTrackBar1.SetPosition(20);
+    Form->SelectLeftChannel();
+    Form->Menu_AddVolClick(nullptr); // 21 % on the left only; the slider stays
+    P.ClearLog();
+    Form->SelectRightChannel();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x332C0000)})); // 655 x 20
+}
+
+TEST_F(TVolume, SliderWritesBothChannelsWhateverTheSwitch) {
+    Form->VrTrackBar1.SetPosition(30);
+    Form->SelectRightChannel();
+    P.ClearLog();
+    Form->VrTrackBar1.SetPosition(25);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x3FF73FF7)}));
+    EXPECT_EQ(Form->VrSwitch1.Offset(), 2);
+    EXPECT_EQ(Form->VrJoypad1.Directions(), TVrJoypadDirections{TVrJoypadDirection::jdDown});
+}
+
+TEST_F(TVolume, MasterModeSetsTheMixerAndStepsStillWriteWave) {
+    Form->FlatRadioButtonMaster.Click();
+    Form->VrTrackBar1.SetPosition(10);
+    EXPECT_EQ(P.MasterLevel, 6550u);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(P.Calls("MixerGetLineInfo").front(), "MixerGetLineInfo(0,4,3)");
+    EXPECT_EQ(P.Calls("MixerGetLineControls").front(), "MixerGetLineControls(0,0xffff0000,0x50030001,1,2)");
+    EXPECT_EQ(P.Calls("MixerSetControlDetails").front(), "MixerSetControlDetails(0,7,1,0,6550,0)");
+
+    Form->SelectLeftChannel();
+    EXPECT_EQ(P.MasterLevel, 0u); // the master volume cannot be routed: left only silences it
+    Form->SelectRightChannel();
+    EXPECT_EQ(P.MasterLevel, 6550u);
+    Form->SelectStereo();
+    P.ClearLog();
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x1C251C25)}));
+    EXPECT_EQ(P.MasterLevel, 7205u);
+}
+
+TEST_F(TVolume, FailuresCarryTheirTextsAndEndTheCommand) {
+    P.WaveWriteResult = 5;
+    EXPECT_EQ(ErrorText([&] { Form->VrTrackBar1.SetPosition(30); }), "无法调节音量.");
+    // The slider keeps its position; the displays keep their state.
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 30);
+    EXPECT_EQ(Form->VrNum1.Value(), 0);
+    EXPECT_EQ(Form->FVolPercent, 0);
+
+    P.WaveWriteResult = mmNoError;
+    Form->FlatRadioButtonMaster.Click();
+    P.MixerLineResult = mixerrInvalLine;
+    EXPECT_EQ(ErrorText([&] { Form->SelectLeftChannel(); }),
+              "SetMasterVolume failure, multimedia system error #1024");
+    EXPECT_FALSE(Bar->Showing()); // the notice is not shown
+}
+
+TEST_F(TVolume, ActivationReadsTheLeftLevelIntoTheSlider) {
+    const struct {
+        uint32_t Word;
+        int Slider;
+    } Cases[] = {{0x0000FFFF, 100}, {0xFFFF028E, 0}, {0x0000028F, 1}, {0x12347FFF, 50}};
+    for (const auto& Case : Cases) {
+        Create();
+        P.WaveVolume = Case.Word;
+        Form->FormActivate();
+        EXPECT_EQ(Form->VrTrackBar1.Position(), Case.Slider) << Case.Word;
+        EXPECT_EQ(Form->FVolPercent, Case.Slider);
+        EXPECT_EQ(P.Log.front(), "HideApplicationWindow");
+    }
+}
+
+TEST_F(TVolume, ActivationAfterRightOnlyWritesSilenceToBoth) {
+    Form->VrTrackBar1.SetPosition(40);
+    Form->SelectRightChannel();
+    P.ClearLog();
+    Form->FormActivate();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0)}));
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 0);
+}
+
+TEST_F(TVolume, ExitLeavesBothChannelsAudible) {
+    Form->VrTrackBar1.SetPosition(40);
+    Form->SelectLeftChannel();
+    P.ClearLog();
+    Destroy();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66586658)}));
+
+    Create();
+    Form->VrTrackBar1.SetPosition(40);
+    P.ClearLog();
+    Destroy();
+    EXPECT_TRUE(Writes().empty());
+}
