@@ -1,0 +1,113 @@
+// The notification bar's window: borderless, colour-keyed, never active.
+#include "platform/win32/win32_platform.h"
+
+#include "platform/win32/gdi_canvas.h"
+#include "platform/win32/win32_text.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/notify_bar/notice_bar_painter.h"
+#include "ui/notify_bar/showMsgUnit.h"
+
+namespace {
+
+const int FadeSteps = 10;
+const int FadeMilliseconds = 200;
+const UINT_PTR BarTimerId = 1;
+
+} // namespace
+
+void TWin32Platform::CreateNoticeBar() {
+    // Layered for the colour key and the fade; a tool window owned by the
+    // application's window, so it has no taskbar button; never activated, so
+    // the keys that follow a notice reach the program that has the focus.
+    FBarWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"TembrelNoticeBar", L"",
+                              WS_POPUP, FFormMes->Left(), FFormMes->Top(), FFormMes->Width(), FFormMes->Height(),
+                              FAppWnd, nullptr, FInstance, this);
+    SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
+    auto Repaint = [this] { UpdateBarWindow(); };
+    FFormMes->OnViewChanged = Repaint;
+    for (TControl* Control : FFormMes->Children()) Control->OnViewChanged = Repaint;
+    // The bar's 1.5 s timer is a message-loop timer of its window.
+    FFormMes->Timer1.OnViewChanged = [this] {
+        if (FFormMes->Timer1.Enabled())
+            SetTimer(FBarWnd, BarTimerId, static_cast<UINT>(FFormMes->Timer1.Interval), nullptr);
+        else
+            KillTimer(FBarWnd, BarTimerId);
+    };
+}
+
+void TWin32Platform::UpdateBarWindow() {
+    if (!FBarWnd || !FFormMes) return;
+    // The window's title carries the notice, for screen readers and tools.
+    const std::wstring Title = Utf8ToWide(FFormMes->RxLabelInfo.Caption());
+    wchar_t Current[512] = {};
+    GetWindowTextW(FBarWnd, Current, 512);
+    if (Title != Current) SetWindowTextW(FBarWnd, Title.c_str());
+    InvalidateRect(FBarWnd, nullptr, FALSE);
+}
+
+void TWin32Platform::NoticeBarShow() {
+    UpdateBarWindow();
+    SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
+    SetWindowPos(FBarWnd, FBarTopmost ? HWND_TOPMOST : HWND_TOP, FFormMes->Left(), FFormMes->Top(),
+                 FFormMes->Width(), FFormMes->Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(FBarWnd);
+}
+
+void TWin32Platform::NoticeBarHide() {
+    // A 200 ms blend to nothing; the GUI thread waits for it.
+    for (int Step = FadeSteps - 1; Step >= 0; --Step) {
+        SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), static_cast<BYTE>(255 * Step / FadeSteps),
+                                   LWA_COLORKEY | LWA_ALPHA);
+        Sleep(FadeMilliseconds / FadeSteps);
+    }
+    ShowWindow(FBarWnd, SW_HIDE);
+}
+
+void TWin32Platform::NoticeBarSetTopmost(bool Topmost) {
+    FBarTopmost = Topmost;
+    SetWindowPos(FBarWnd, Topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK TWin32Platform::StaticBarProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_NCCREATE)
+        SetWindowLongPtrW(Window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams));
+    auto* Self = reinterpret_cast<TWin32Platform*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (!Self || !Self->FBarWnd || !Self->FFormMes) return DefWindowProcW(Window, Msg, W, L);
+    return Self->BarProc(Msg, W, L);
+}
+
+LRESULT TWin32Platform::BarProc(UINT Msg, WPARAM W, LPARAM L) {
+    switch (Msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_TIMER:
+        if (W == BarTimerId) {
+            KillTimer(FBarWnd, BarTimerId);
+            Guarded([&] { FFormMes->Timer1.Tick(); });
+            return 0;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT Paint;
+        HDC DC = BeginPaint(FBarWnd, &Paint);
+        Guarded([&] { OnBarPaint(DC); });
+        EndPaint(FBarWnd, &Paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(FBarWnd, Msg, W, L);
+}
+
+void TWin32Platform::OnBarPaint(HDC DC) {
+    RECT Client;
+    GetClientRect(FBarWnd, &Client);
+    TBufferedPaint Buffer(DC, Client);
+    TGdiCanvas Canvas(Buffer.DC());
+    PaintNoticeBar(*FFormMes, Canvas);
+}

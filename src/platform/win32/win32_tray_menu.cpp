@@ -1,0 +1,179 @@
+// The tray icon and its popup menu, owner-drawn by the menu painter when the
+// flat look is on.
+#include "platform/win32/win32_platform.h"
+
+#include "platform/win32/gdi_canvas.h"
+#include "platform/win32/win32_text.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/menus/menu_metrics.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const UINT TrayIconId = 1;
+
+// A 32-bit premultiplied bitmap of a picture, as menus show it.
+HBITMAP MenuBitmap(const TBitmap& Picture) {
+    if (Picture.Empty()) return nullptr;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = Picture.Width;
+    Info.bmiHeader.biHeight = -Picture.Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Bits = nullptr;
+    HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (!Bitmap) return nullptr;
+    auto* Out = static_cast<uint32_t*>(Bits);
+    for (std::size_t I = 0; I < Picture.Pixels.size(); ++I) {
+        const uint32_t P = Picture.Pixels[I];
+        const uint32_t A = P >> 24;
+        Out[I] = (A << 24) | ((((P >> 16) & 0xFF) * A / 255) << 16) | ((((P >> 8) & 0xFF) * A / 255) << 8) |
+                 ((P & 0xFF) * A / 255);
+    }
+    return Bitmap;
+}
+
+TFont MenuFont() {
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    TFont Font;
+    Font.Name = WideToUtf8(Metrics.lfMenuFont.lfFaceName);
+    Font.Height = Metrics.lfMenuFont.lfHeight;
+    Font.Charset = Metrics.lfMenuFont.lfCharSet;
+    return Font;
+}
+
+} // namespace
+
+void TWin32Platform::AddTrayIcon() {
+    if (FTrayAdded || !FMainWnd) return;
+    NOTIFYICONDATAW Data{};
+    Data.cbSize = sizeof Data;
+    Data.hWnd = FMainWnd;
+    Data.uID = TrayIconId;
+    Data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
+    Data.uCallbackMessage = WM_TRAY_CALLBACK;
+    Data.hIcon = FIconSmall;
+    lstrcpynW(Data.szTip, Utf8ToWide(FForm1->TrayIconHint).c_str(), sizeof Data.szTip / sizeof(wchar_t));
+    FTrayAdded = Shell_NotifyIconW(NIM_ADD, &Data) != FALSE;
+}
+
+void TWin32Platform::RemoveTrayIcon() {
+    if (!FTrayAdded) return;
+    NOTIFYICONDATAW Data{};
+    Data.cbSize = sizeof Data;
+    Data.hWnd = FMainWnd;
+    Data.uID = TrayIconId;
+    Shell_NotifyIconW(NIM_DELETE, &Data);
+    FTrayAdded = false;
+}
+
+void TWin32Platform::OnTrayCallback(UINT Event) {
+    switch (Event) {
+    case WM_RBUTTONDOWN:
+        ShowTrayMenu();
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        Guarded([&] { FForm1->VrTrayIcon1DblClick(nullptr); });
+        break;
+    default:
+        break;
+    }
+}
+
+void TWin32Platform::DestroyPopupMenu() {
+    if (FPopupMenu) DestroyMenu(FPopupMenu);
+    FPopupMenu = nullptr;
+    for (HBITMAP Bitmap : FMenuBitmaps) DeleteObject(Bitmap);
+    FMenuBitmaps.clear();
+    FMenuItems.clear();
+}
+
+HMENU TWin32Platform::BuildPopupMenu() {
+    // Built anew at every opening, so a change of the look shows at the next.
+    DestroyPopupMenu();
+    TPopupMenu& Menu = FForm1->PopupMenu1;
+    FPopupMenu = CreatePopupMenu();
+    for (const auto& Entry : Menu.Items().Items()) {
+        TMenuItem* Item = Entry.get();
+        if (!Item->Visible) continue;
+        FMenuItems.push_back(Item);
+        const UINT Id = static_cast<UINT>(FMenuItems.size());
+        MENUITEMINFOW Info{};
+        Info.cbSize = sizeof Info;
+        Info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_DATA;
+        Info.wID = Id;
+        Info.dwItemData = Id;
+        Info.fState = (Item->Enabled ? MFS_ENABLED : MFS_DISABLED) | (Item->Checked ? MFS_CHECKED : 0) |
+                      (Item->Default ? MFS_DEFAULT : 0);
+        std::wstring Caption = Utf8ToWide(Item->Caption);
+        if (Menu.OwnerDraw) {
+            Info.fType = MFT_OWNERDRAW | (Item->IsLine() ? MFT_SEPARATOR : 0);
+        } else if (Item->IsLine()) {
+            Info.fType = MFT_SEPARATOR;
+        } else {
+            Info.fType = MFT_STRING;
+            Info.fMask |= MIIM_STRING;
+            Info.dwTypeData = Caption.data();
+            const int Image = Item->ImageIndex;
+            if (Menu.Images && Image >= 0 && Image < Menu.Images->Count()) {
+                if (HBITMAP Bitmap = MenuBitmap(Menu.Images->Pictures[static_cast<std::size_t>(Image)])) {
+                    FMenuBitmaps.push_back(Bitmap);
+                    Info.fMask |= MIIM_BITMAP;
+                    Info.hbmpItem = Bitmap;
+                }
+            }
+        }
+        InsertMenuItemW(FPopupMenu, Id - 1, TRUE, &Info);
+    }
+    return FPopupMenu;
+}
+
+void TWin32Platform::ShowTrayMenu() {
+    HMENU Menu = BuildPopupMenu();
+    POINT Cursor;
+    GetCursorPos(&Cursor);
+    // The menu must belong to the foreground thread, or it will not close
+    // when the user clicks elsewhere.
+    SetForegroundWindow(FMainWnd);
+    const UINT Id = TrackPopupMenu(Menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, Cursor.x, Cursor.y, 0,
+                                   FMainWnd, nullptr);
+    PostMessageW(FMainWnd, WM_NULL, 0, 0);
+    if (Id >= 1 && Id <= FMenuItems.size()) {
+        TMenuItem* Item = FMenuItems[Id - 1];
+        Guarded([&] { Item->Click(); });
+    }
+}
+
+void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
+    if (Measure.itemData < 1 || Measure.itemData > FMenuItems.size()) return;
+    TMenuItem* Item = FMenuItems[Measure.itemData - 1];
+    HDC DC = GetDC(FMainWnd);
+    {
+        TGdiCanvas Canvas(DC);
+        Canvas.Font = MenuFont();
+        const TPoint Size = MeasureMenuEntry(*Item, Canvas);
+        Measure.itemWidth = static_cast<UINT>(Size.X);
+        Measure.itemHeight = static_cast<UINT>(Size.Y);
+    }
+    ReleaseDC(FMainWnd, DC);
+}
+
+void TWin32Platform::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
+    if (Draw.itemData < 1 || Draw.itemData > FMenuItems.size()) return;
+    TMenuItem* Item = FMenuItems[Draw.itemData - 1];
+    if (!Item->OnAdvancedDrawItem) return;
+    TGdiCanvas Canvas(Draw.hDC);
+    Canvas.Font = MenuFont();
+    const TRect Rect{Draw.rcItem.left, Draw.rcItem.top, Draw.rcItem.right, Draw.rcItem.bottom};
+    uint32_t State = 0;
+    if (Draw.itemState & ODS_SELECTED) State |= odsSelected;
+    if (Draw.itemState & ODS_HOTLIGHT) State |= odsHotLight;
+    Item->OnAdvancedDrawItem(Item, Canvas, Rect, State);
+}
