@@ -213,9 +213,17 @@ bool THeadlessPlatform::ReplaceWholeFile(const std::string& Path, const std::str
 #ifdef _WIN32
     const std::wstring Target = Widen(Path, CP_UTF8);
     if (Target.empty()) return false;
-    const std::wstring Temporary = Target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    const HANDLE File =
-        CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A name of our own beside the target; one left behind by a crash is
+    // stepped over, never reused.
+    std::wstring Temporary;
+    HANDLE File = INVALID_HANDLE_VALUE;
+    for (int Attempt = 0; Attempt < 100 && File == INVALID_HANDLE_VALUE; ++Attempt) {
+        Temporary = Target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(Attempt) +
+                    L".tmp";
+        File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (File == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
     if (File == INVALID_HANDLE_VALUE) return false;
     bool Ok = WriteAll(File, Content) && FlushFileBuffers(File);
     Ok = CloseHandle(File) && Ok;

@@ -56,11 +56,12 @@ void TForm1::LoadSettings() {
         // in the tray and comes up normal when it is shown.
         Ini.ReadInteger(SectionWindow, "State", 0);
         FPosition = Ini.ReadInteger(SectionWindow, "position", 30);
-        const int32_t Width = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "width", 448));
-        const int32_t Height = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "height", 270));
-        const int32_t Left = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "left", 0));
-        const int32_t Top = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "top", 0));
-        SetBoundsRect(Bounds(Left, Top, Width, Height));
+        const int32_t StoredWidth = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "width", 448));
+        const int32_t StoredHeight = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "height", 270));
+        const int32_t StoredLeft = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "left", 0));
+        const int32_t StoredTop = ScreenCoordinate(Ini.ReadInteger(SectionWindow, "top", 0));
+        // Where the window then appears on the screen is the shell's choice.
+        SetBoundsRect(Bounds(StoredLeft, StoredTop, StoredWidth, StoredHeight));
 
         FOptions[osHourReport] = Ini.ReadInteger(SectionConfig, "HourReportEnable", 1);
         FOptions[osHourPopup] = Ini.ReadInteger(SectionConfig, "HourPopupEnable", 1);
