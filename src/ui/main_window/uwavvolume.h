@@ -228,6 +228,9 @@ public:
     void LoadSettings();
     void SaveSettings();
     std::string SettingsPath();
+    // The settings file when not the one next to the executable (the
+    // command-line tool points it at the file it inspects).
+    std::string FSettingsFile;
     void FlatRadioButton24nClick(TObject* Sender);
 
     // ---- Channel routing and volume -----------------------------------------

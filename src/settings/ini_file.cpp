@@ -1,0 +1,234 @@
+#include "settings/ini_file.h"
+
+#include "base/errors.h"
+#include "base/text.h"
+
+// The library keeps its template bodies behind this switch; this is the only
+// file that uses them.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const char Utf8Bom[] = "\xEF\xBB\xBF";
+
+bool IsCommentLine(const std::string& Trimmed) {
+    return !Trimmed.empty() && (Trimmed[0] == ';' || Trimmed[0] == '#');
+}
+
+// A line the parser keeps: a section header, or a key with an equals sign.
+// Anything else that is not blank or a comment is dropped by the parser.
+bool IsEntryLine(const std::string& Trimmed) {
+    if (Trimmed.empty() || IsCommentLine(Trimmed)) return false;
+    if (Trimmed[0] == '[') return Trimmed.find(']') != std::string::npos;
+    const std::size_t Equals = Trimmed.find('=');
+    return Equals != std::string::npos && Equals > 0;
+}
+
+struct TLine {
+    std::string Text;
+    std::size_t Begin; // offset of the line's first byte
+    std::size_t End;   // offset just past its end of line
+};
+
+std::vector<TLine> SplitLines(const std::string& Content) {
+    std::vector<TLine> Lines;
+    std::size_t Start = 0;
+    while (Start < Content.size()) {
+        std::size_t Stop = Content.find_first_of("\r\n", Start);
+        std::size_t Next;
+        if (Stop == std::string::npos) {
+            Stop = Content.size();
+            Next = Stop;
+        } else {
+            Next = Stop + 1;
+            if (Content[Stop] == '\r' && Next < Content.size() && Content[Next] == '\n') ++Next;
+        }
+        Lines.push_back({Content.substr(Start, Stop - Start), Start, Next});
+        Start = Next;
+    }
+    return Lines;
+}
+
+// The comment lines of Lines[First, Last), trimmed, with the blank lines
+// between them; junk lines the parser would drop are dropped here too.
+std::string CommentBlock(const std::vector<TLine>& Lines, std::size_t First, std::size_t Last) {
+    std::string Block;
+    std::string Blanks;
+    for (std::size_t I = First; I < Last; ++I) {
+        const std::string Trimmed = Trim(Lines[I].Text);
+        if (IsCommentLine(Trimmed)) {
+            if (!Block.empty()) Block += Blanks;
+            Block += Trimmed + "\n";
+            Blanks.clear();
+        } else if (Trimmed.empty()) {
+            Blanks += "\n";
+        }
+    }
+    if (!Block.empty()) Block.pop_back();
+    return Block;
+}
+
+// Appends the lines of a comment as the parser keeps it (lines split by
+// "\n"), each ended by CRLF.
+void AppendComment(std::string& Output, const std::string& Comment) {
+    std::size_t Start = 0;
+    for (;;) {
+        const std::size_t Stop = Comment.find('\n', Start);
+        Output += Comment.substr(Start, Stop == std::string::npos ? std::string::npos : Stop - Start);
+        Output += "\r\n";
+        if (Stop == std::string::npos) break;
+        Start = Stop + 1;
+    }
+}
+
+} // namespace
+
+struct TIniFile::TData {
+    CSimpleIniA Ini{true, true, false};
+    // The parser attaches a comment to the entry that follows it. The comment
+    // lines before the file's first entry and after its last one are kept
+    // here instead: the first at the top of the file, the last after the
+    // file's own sections and before any section added.
+    std::string Header;
+    bool BlankAfterHeader = false;
+    std::string Trailer;
+    bool TrailerPlaced = false;
+};
+
+TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
+    : FPlatform(Platform), FFileName(std::move(FileName)), FData(std::make_unique<TData>()) {
+    CSimpleIniA& Ini = FData->Ini;
+    Ini.SetUnicode(true);
+    Ini.SetMultiKey(true); // duplicate keys are kept; the first one is read
+    Ini.SetMultiLine(false);
+    Ini.SetSpaces(false);
+    Ini.SetQuotes(false); // quotes are the reader's business, as with the profile functions
+    Ini.SetAllowKeyOnly(false);
+
+    std::string Content;
+    if (!FPlatform.ReadWholeFile(FFileName, Content)) Content.clear();
+    if (Content.compare(0, 3, Utf8Bom) == 0)
+        Content.erase(0, 3);
+    else if (!IsValidUtf8(Content))
+        Content = FPlatform.AnsiToUtf8(Content);
+
+    const std::vector<TLine> Lines = SplitLines(Content);
+    std::size_t First = Lines.size();
+    std::size_t Last = 0;
+    for (std::size_t I = 0; I < Lines.size(); ++I) {
+        if (IsEntryLine(Trim(Lines[I].Text))) {
+            if (First == Lines.size()) First = I;
+            Last = I + 1;
+        }
+    }
+    if (First == Lines.size()) {
+        // No entry at all: every comment is the header.
+        FData->Header = CommentBlock(Lines, 0, Lines.size());
+        return;
+    }
+    FData->Header = CommentBlock(Lines, 0, First);
+    FData->BlankAfterHeader = First > 0 && Trim(Lines[First - 1].Text).empty();
+    FData->Trailer = CommentBlock(Lines, Last, Lines.size());
+    const std::size_t Begin = Lines[First].Begin;
+    Ini.LoadData(Content.data() + Begin, Lines[Last - 1].End - Begin);
+}
+
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                 const std::string& Default) const {
+    CSimpleIniA::TNamesDepend Values;
+    if (!FData->Ini.GetAllValues(Section.c_str(), Ident.c_str(), Values) || Values.empty()) return Default;
+    Values.sort(CSimpleIniA::Entry::LoadOrder());
+    std::string Value = Trim(Values.front().pItem);
+    if (Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') && Value.back() == Value.front())
+        Value = Value.substr(1, Value.size() - 2);
+    return TruncateUtf8(Value, IniValueMaxChars);
+}
+
+int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) const {
+    const std::optional<int32_t> Value = ParseProfileInt(Trim(ReadString(Section, Ident, std::string())));
+    return Value ? *Value : Default;
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    CSimpleIniA& Ini = FData->Ini;
+    std::string Clean = Value;
+    for (char& C : Clean)
+        if (C == '\r' || C == '\n') C = ' ';
+
+    if (Ini.GetSectionSize(Section.c_str()) < 0 && !FData->Trailer.empty() && !FData->TrailerPlaced) {
+        Ini.SetValue(Section.c_str(), nullptr, nullptr, FData->Trailer.c_str());
+        FData->TrailerPlaced = true;
+    }
+    // Replacing a key re-creates it under the name given; give it the file's
+    // spelling. The copy matters: the old name is freed on the way.
+    std::string Key = Ident;
+    CSimpleIniA::TNamesDepend Keys;
+    if (Ini.GetAllKeys(Section.c_str(), Keys)) {
+        for (const CSimpleIniA::Entry& Existing : Keys) {
+            if (SameText(Existing.pItem, Ident)) {
+                Key = Existing.pItem;
+                break;
+            }
+        }
+    }
+    if (Ini.SetValue(Section.c_str(), Key.c_str(), Clean.c_str(), nullptr, true) < 0)
+        throw EIniFileError(Format("Unable to write to %s", FFileName.c_str()));
+    FModified = true;
+}
+
+void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) {
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+std::string TIniFile::Text() const {
+    const CSimpleIniA& Ini = FData->Ini;
+    std::string Output;
+    if (!FData->Header.empty()) {
+        AppendComment(Output, FData->Header);
+        if (FData->BlankAfterHeader) Output += "\r\n";
+    }
+
+    CSimpleIniA::TNamesDepend Sections;
+    Ini.GetAllSections(Sections);
+    Sections.sort(CSimpleIniA::Entry::LoadOrder());
+    bool FirstSection = true;
+    for (const CSimpleIniA::Entry& Section : Sections) {
+        const CSimpleIniA::TKeyVal* Keys = Ini.GetSection(Section.pItem);
+        const bool Named = *Section.pItem != 0;
+        // Keys above the first section header have no header to write.
+        if (!Named && (!Keys || Keys->empty())) continue;
+        if (!FirstSection) Output += "\r\n";
+        FirstSection = false;
+        if (Section.pComment) AppendComment(Output, Section.pComment);
+        if (Named) Output += std::string("[") + Section.pItem + "]\r\n";
+        if (!Keys) continue;
+        std::vector<const CSimpleIniA::TKeyVal::value_type*> Entries;
+        for (const auto& Entry : *Keys)
+            Entries.push_back(&Entry);
+        std::sort(Entries.begin(), Entries.end(),
+                  [](const auto* A, const auto* B) { return A->first.nOrder < B->first.nOrder; });
+        for (const auto* Entry : Entries) {
+            if (Entry->first.pComment) AppendComment(Output, Entry->first.pComment);
+            Output += std::string(Entry->first.pItem) + "=" + Entry->second + "\r\n";
+        }
+    }
+
+    if (!FData->Trailer.empty() && !FData->TrailerPlaced) {
+        if (!Output.empty()) Output += "\r\n";
+        AppendComment(Output, FData->Trailer);
+    }
+    return Output;
+}
+
+void TIniFile::UpdateFile() {
+    if (!FModified) return;
+    if (!FPlatform.ReplaceWholeFile(FFileName, Text()))
+        throw EIniFileError(Format("Unable to write to %s", FFileName.c_str()));
+    FModified = false;
+}

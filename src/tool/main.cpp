@@ -1,0 +1,63 @@
+// tembrel-tool: inspection commands for Tembrel's files, run from a shell.
+// Usage: tembrel-tool VERB [ARGUMENTS...]
+#include "platform/headless/headless_console.h"
+#include "tool/verbs.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+const TToolVerb Verbs[] = {
+    {"settings", "FILE",
+     "Reads the settings file FILE as Tembrel does at start and writes to\n"
+     "standard output the whole file Tembrel would save at exit. FILE itself\n"
+     "is not changed. Malformed values are reported on standard error.",
+     RunSettingsVerb},
+};
+
+std::string UsageText() {
+    std::string Text = "Usage: tembrel-tool VERB [ARGUMENTS...]\n\nVerbs:\n";
+    for (const TToolVerb& Verb : Verbs) {
+        Text += "  " + std::string(Verb.Name) + " " + Verb.Arguments + "\n";
+        std::string Description = Verb.Description;
+        std::size_t Start = 0;
+        while (Start <= Description.size()) {
+            std::size_t Stop = Description.find('\n', Start);
+            if (Stop == std::string::npos) Stop = Description.size();
+            Text += "      " + Description.substr(Start, Stop - Start) + "\n";
+            Start = Stop + 1;
+        }
+    }
+    return Text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    PrepareConsole();
+    const std::vector<std::string> Arguments = CommandLineArguments(argc, argv);
+    if (Arguments.size() < 2) {
+        WriteStderr(UsageText());
+        return ExitUsage;
+    }
+    const std::string& Name = Arguments[1];
+    if (Name == "help" || Name == "--help" || Name == "-h") {
+        WriteStdout(UsageText());
+        return ExitOk;
+    }
+    for (const TToolVerb& Verb : Verbs) {
+        if (Name != Verb.Name) continue;
+        int Code;
+        try {
+            Code = Verb.Run(std::vector<std::string>(Arguments.begin() + 2, Arguments.end()));
+        } catch (const std::exception& Error) {
+            WriteStderr(std::string("Error: ") + Error.what() + "\n");
+            return ExitFailure;
+        }
+        if (Code == ExitUsage) WriteStderr(UsageText());
+        return Code;
+    }
+    WriteStderr("tembrel-tool: unknown verb \"" + Name + "\"\n\n" + UsageText());
+    return ExitUsage;
+}

@@ -1,0 +1,46 @@
+// tembrel-tool settings FILE: what the program makes of a settings file.
+// The main window is built on the headless platform with its designed state,
+// reads FILE exactly as at start, and saves as at exit; the saved bytes go to
+// standard output instead of the disk.
+#include "platform/headless/headless_console.h"
+#include "platform/headless/headless_platform.h"
+#include "tool/verbs.h"
+#include "ui/main_window/uwavvolume.h"
+
+namespace {
+
+// Keeps what the program writes in memory, so FILE is never changed.
+class TCapturingPlatform : public THeadlessPlatform {
+public:
+    std::string Written;
+
+    bool ReplaceWholeFile(const std::string&, const std::string& Content) override {
+        Written = Content;
+        return true;
+    }
+};
+
+} // namespace
+
+int RunSettingsVerb(const std::vector<std::string>& Arguments) {
+    if (Arguments.size() != 1) return ExitUsage;
+    const std::string& File = Arguments[0];
+
+    TCapturingPlatform Platform;
+    std::string Content;
+    if (!Platform.ReadWholeFile(File, Content)) {
+        WriteStderr("tembrel-tool: cannot read " + File + "\n");
+        return ExitFailure;
+    }
+
+    TForm1 Form(Platform);
+    Form.FSettingsFile = File;
+    Form.LoadSettings(); // reports malformed values on standard error and goes on
+    Form.SaveSettings();
+
+    if (!WriteStdout(Platform.Written)) {
+        WriteStderr("tembrel-tool: cannot write to standard output\n");
+        return ExitFailure;
+    }
+    return ExitOk;
+}

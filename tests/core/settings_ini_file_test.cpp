@@ -1,0 +1,210 @@
+#include "base/errors.h"
+#include "settings/ini_file.h"
+#include "support/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string IniPath = "C:\\Tembrel\\test.ini";
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TFakePlatform Platform;
+    void Store(const std::string& Content) { Platform.Files[IniPath] = Content; }
+    const std::string& Stored() { return Platform.Files.at(IniPath); }
+};
+
+} // namespace
+
+TEST_F(IniFileTest, FindsSectionsAndKeysWithoutRegardToCaseAndKeepsTheFileSpelling) {
+    Store("[window]\r\nWIDTH=500\r\n[CONFIG]\r\nhotKey3=0\r\n");
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadInteger("Window", "width", 448), 500);
+    EXPECT_EQ(Ini.ReadInteger("config", "HOTKEY3", 1), 0);
+    EXPECT_EQ(Ini.ReadInteger("Config", "hotkey4", 1), 1);
+
+    Ini.WriteInteger("Window", "width", 640);
+    Ini.WriteInteger("Window", "height", 480);
+    Ini.WriteInteger("Config", "hotkey3", 1);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[window]\r\nWIDTH=640\r\nheight=480\r\n\r\n[CONFIG]\r\nhotKey3=1\r\n");
+}
+
+TEST_F(IniFileTest, KeepsCommentsAndUnknownKeysAndAppendsNewKeysAndSections) {
+    Store("; Tembrel settings\r\n"
+          "\r\n"
+          "[Window]\r\n"
+          "State=0\r\n"
+          "; kept with its key\r\n"
+          "Custom=yes\r\n"
+          "[Other]\r\n"
+          "a = 1\r\n"
+          "a=2\r\n"
+          "\r\n"
+          "; footer\r\n"
+          "# second footer line\r\n");
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadString("Other", "a", ""), "1"); // the first of two, as the system reads it
+    Ini.WriteInteger("Window", "State", 2);
+    Ini.WriteInteger("Window", "top", -5);
+    Ini.WriteString("Config", "AlarmStr", "早上好");
+    Ini.WriteString("Config", "MsgFile", "");
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "; Tembrel settings\r\n"
+                        "\r\n"
+                        "[Window]\r\n"
+                        "State=2\r\n"
+                        "; kept with its key\r\n"
+                        "Custom=yes\r\n"
+                        "top=-5\r\n"
+                        "\r\n"
+                        "[Other]\r\n"
+                        "a=1\r\n"
+                        "a=2\r\n"
+                        "\r\n"
+                        "; footer\r\n"
+                        "# second footer line\r\n"
+                        "[Config]\r\n"
+                        "AlarmStr=早上好\r\n"
+                        "MsgFile=\r\n");
+
+    // What was written reads back the same, and a second round changes nothing.
+    TIniFile Again(Platform, IniPath);
+    EXPECT_EQ(Again.ReadInteger("Window", "top", 0), -5);
+    EXPECT_EQ(Again.ReadString("Config", "AlarmStr", "?"), "早上好");
+    EXPECT_EQ(Again.ReadString("Config", "MsgFile", "?"), "");
+    EXPECT_EQ(Again.ReadString("Window", "Custom", ""), "yes");
+    Again.WriteInteger("Window", "State", 2);
+    const std::string Before = Stored();
+    Again.UpdateFile();
+    EXPECT_EQ(Stored(), Before);
+}
+
+TEST_F(IniFileTest, CommentsOnlyFileKeepsThemAtTheTop) {
+    Store("; only a comment\n\n; and another\n");
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteInteger("Window", "State", 0);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "; only a comment\r\n\r\n; and another\r\n[Window]\r\nState=0\r\n");
+}
+
+TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
+    Ini.WriteInteger("Window", "State", 0);
+    Ini.WriteInteger("Window", "position", 30);
+    Ini.WriteInteger("Config", "zeta", 1);
+    Ini.WriteInteger("Config", "alpha", -2147483647 - 1);
+    Ini.WriteInteger("Window", "width", 448);
+    Ini.WriteString("Config", "zeta", "again");
+    EXPECT_TRUE(Platform.Files.empty()) << "nothing is written before UpdateFile";
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Window]\r\nState=0\r\nposition=30\r\nwidth=448\r\n\r\n"
+                        "[Config]\r\nzeta=again\r\nalpha=-2147483648\r\n");
+}
+
+TEST_F(IniFileTest, ReadsIntegersAsTheProfileFunctionsDo) {
+    const struct {
+        const char* Value;
+        int32_t Expected;
+    } Cases[] = {
+        {"1", 1},       {" 42 ", 42}, {"0x10", 16},        {"0X1f", 31},
+        {"$FF", 255},   {"-7", -7},   {"\"5\"", 5},        {"2147483647", 2147483647},
+        {"", -99},      {"1.0", -99}, {"2147483648", -99}, {"abc", -99},
+        {"12 34", -99}, {"0x", -99},
+    };
+    std::string Content = "[Config]\r\n";
+    for (std::size_t I = 0; I < std::size(Cases); ++I)
+        Content += "k" + std::to_string(I) + "=" + Cases[I].Value + "\r\n";
+    Store(Content);
+    TIniFile Ini(Platform, IniPath);
+    for (std::size_t I = 0; I < std::size(Cases); ++I)
+        EXPECT_EQ(Ini.ReadInteger("Config", "k" + std::to_string(I), -99), Cases[I].Expected)
+            << "value \"" << Cases[I].Value << "\"";
+    EXPECT_EQ(Ini.ReadInteger("Config", "missing", -99), -99);
+    EXPECT_EQ(Ini.ReadInteger("Missing", "k0", -99), -99);
+}
+
+TEST_F(IniFileTest, ReadsTextsTrimmedUnquotedAndCutAt2047Characters) {
+    const std::string Long(3000 * 3, 'x');
+    std::string LongChinese;
+    for (int I = 0; I < 3000; ++I)
+        LongChinese += "钟";
+    Store("[Config]\r\n"
+          "plain=  a  b \t\r\n"
+          "double=\"  spaced  \"\r\n"
+          "single='q'\r\n"
+          "mismatched=\"a'\r\n"
+          "lone=\"\r\n"
+          "empty=\r\n"
+          "long=" +
+          LongChinese + "\r\n");
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadString("Config", "plain", "?"), "a  b");
+    EXPECT_EQ(Ini.ReadString("Config", "double", "?"), "  spaced  ");
+    EXPECT_EQ(Ini.ReadString("Config", "single", "?"), "q");
+    EXPECT_EQ(Ini.ReadString("Config", "mismatched", "?"), "\"a'");
+    EXPECT_EQ(Ini.ReadString("Config", "lone", "?"), "\"");
+    EXPECT_EQ(Ini.ReadString("Config", "empty", "?"), "");
+    EXPECT_EQ(Ini.ReadString("Config", "missing", "?"), "?");
+    const std::string Cut = Ini.ReadString("Config", "long", "");
+    EXPECT_EQ(Cut.size(), 2047u * 3);
+    EXPECT_EQ(Cut, LongChinese.substr(0, 2047 * 3));
+}
+
+TEST_F(IniFileTest, WritesALineBreakInAValueAsABlank) {
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteString("Config", "AlarmStr", "first\r\nhotkey1=0\nthird");
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Config]\r\nAlarmStr=first  hotkey1=0 third\r\n");
+    TIniFile Again(Platform, IniPath);
+    EXPECT_EQ(Again.ReadInteger("Config", "hotkey1", 1), 1);
+}
+
+TEST_F(IniFileTest, ConvertsAnAnsiFileAndSkipsAUtf8Bom) {
+    // The fake's ANSI code page is Latin-1.
+    Store("[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\n");
+    {
+        TIniFile Ini(Platform, IniPath);
+        EXPECT_EQ(Ini.ReadString("Config", "MsgFile", ""), "C:\\café.exe");
+        Ini.WriteInteger("Config", "AlarmType", 1);
+        Ini.UpdateFile();
+        EXPECT_EQ(Stored(), "[Config]\r\nMsgFile=C:\\café.exe\r\nAlarmType=1\r\n");
+    }
+
+    Store("\xEF\xBB\xBF[Config]\r\nAlarmStr=早上好\r\n");
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadString("Config", "AlarmStr", ""), "早上好");
+    Ini.WriteInteger("Config", "AlarmType", 2);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Config]\r\nAlarmStr=早上好\r\nAlarmType=2\r\n");
+}
+
+TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFile) {
+    Store("[Window]\r\nState=0\r\n");
+    Platform.ReadOnlyFolders.insert("C:\\Tembrel\\");
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteInteger("Window", "State", 1);
+    try {
+        Ini.UpdateFile();
+        FAIL() << "no error";
+    } catch (const EIniFileError& Error) {
+        EXPECT_EQ(Error.what(), std::string("Unable to write to C:\\Tembrel\\test.ini"));
+    }
+    EXPECT_EQ(Stored(), "[Window]\r\nState=0\r\n");
+    EXPECT_TRUE(Ini.Modified()) << "the values stay pending";
+
+    // Once the folder takes writes again, the same object can flush.
+    Platform.ReadOnlyFolders.clear();
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Window]\r\nState=1\r\n");
+}
+
+TEST_F(IniFileTest, WritesNothingWithoutChanges) {
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadString("Window", "State", "0"), "0");
+    Ini.UpdateFile();
+    EXPECT_TRUE(Platform.Calls("ReplaceWholeFile").empty());
+    EXPECT_TRUE(Platform.Files.empty());
+}
