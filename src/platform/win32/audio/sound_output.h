@@ -57,7 +57,9 @@ struct TWin32SoundOptions {
 
 class TWin32SoundOutput {
 public:
-    // Construct on the GUI thread; every method is called on it.
+    // Construct on the GUI thread; every method is called on it. For the
+    // endpoint the thread joins COM's apartment-threaded model for the
+    // object's life (a thread already in COM stays as it is).
     explicit TWin32SoundOutput(TWin32SoundOptions Options = {});
     ~TWin32SoundOutput();
     TWin32SoundOutput(const TWin32SoundOutput&) = delete;
