@@ -1,6 +1,6 @@
 // The platform's sound methods forward to the sound output.
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_sound_output.h"
+#include "platform/win32/audio/sound_output.h"
 
 uint32_t TWin32Platform::WaveOutDeviceCount() { return FSound->WaveOutDeviceCount(); }
 uint32_t TWin32Platform::WaveOutReadVolume(uint32_t Device, uint32_t& Volume) {

@@ -2,7 +2,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/win32/win32_controls.h"
-#include "platform/win32/win32_sound_output.h"
+#include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"

@@ -1,0 +1,66 @@
+#pragma once
+// The system's audio notifications arrive on threads of its own, where no
+// endpoint call may be made and nothing may block. The two callback objects
+// below only raise a flag in TEndpointEvents and wake the GUI thread, which
+// then does the work (TEndpointOutput::ProcessNotifications).
+#include <windows.h>
+
+#include <endpointvolume.h>
+#include <mmdeviceapi.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+struct TEndpointEvents {
+    // Marks the writes of this program, whose notifications are not news.
+    GUID OwnContext{};
+    // Asks the GUI thread to process the flags. Called on a system thread;
+    // must not block. Set once, before any callback is registered.
+    std::function<void()> Wake;
+
+    std::atomic<bool> VolumeChanged{false};        // changed by someone else
+    std::atomic<bool> DefaultDeviceChanged{false}; // the default render endpoint
+
+    // Raise a flag; the first raise after the flag was taken wakes the GUI
+    // thread, later ones ride along with it.
+    void Raise(std::atomic<bool>& Flag) {
+        if (!Flag.exchange(true) && Wake) Wake();
+    }
+};
+
+// Volume notifications of one endpoint.
+class TVolumeCallback final : public IAudioEndpointVolumeCallback {
+public:
+    explicit TVolumeCallback(std::shared_ptr<TEndpointEvents> Events);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE OnNotify(PAUDIO_VOLUME_NOTIFICATION_DATA Data) override;
+
+private:
+    ~TVolumeCallback() = default;
+    std::atomic<ULONG> FRefs{1};
+    std::shared_ptr<TEndpointEvents> FEvents;
+};
+
+// Device notifications: only a new default console render endpoint matters.
+class TDeviceCallback final : public IMMNotificationClient {
+public:
+    explicit TDeviceCallback(std::shared_ptr<TEndpointEvents> Events);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR DeviceId, DWORD NewState) override;
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR DeviceId) override;
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR DeviceId) override;
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow Flow, ERole Role, LPCWSTR DeviceId) override;
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR DeviceId, const PROPERTYKEY Key) override;
+
+private:
+    ~TDeviceCallback() = default;
+    std::atomic<ULONG> FRefs{1};
+    std::shared_ptr<TEndpointEvents> FEvents;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// TWin32SoundOutput: the sound methods of TPlatform on Windows. The Win32
+// platform forwards its WaveOut*, Mixer* and PlayResourceSound calls here;
+// signatures, records and result codes are those of TPlatform.
+//
+// Three ways to reach the volume:
+// - Legacy (before Windows Vista): the wave volume of the device identifier
+//   and the mixer by identifier, straight through winmm.
+// - Endpoint (Vista and later): there a device's wave volume is only this
+//   program's share of the mix, so "wave output device 0" is the default
+//   render endpoint (TEndpointOutput) and "the speakers volume control of
+//   mixer 0" its master volume, offered through a line and a control of
+//   fixed identifiers.
+// - Fallback, where neither works (Wine has no channel volumes on the
+//   endpoint and no wave volume by device identifier): the volume of a wave
+//   handle opened for the purpose and kept open, and the mixer by identifier.
+//   The commands then work without an error, on this program's own output.
+// The endpoint way gives way to the fallback when the endpoint has no channel
+// volumes or a call is not implemented; the legacy way does when the device
+// identifier's volume is refused as not supported.
+#include "platform/platform.h"
+#include "platform/win32/audio/endpoint_output.h"
+#include "platform/win32/audio/notify_window.h"
+#include "platform/win32/audio/winmm_api.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+enum class TSoundBackend { Automatic, Legacy, Endpoint, Fallback };
+
+// The line and control that stand for the endpoint's master volume.
+constexpr uint32_t EndpointSpeakersLineId = 0xFFFF0000;
+constexpr uint32_t EndpointMasterControlId = 1;
+
+struct TWin32SoundOptions {
+    // Where to start; Automatic: Legacy before Windows Vista, else Endpoint.
+    TSoundBackend Backend = TSoundBackend::Automatic;
+    // The GetVersion word that Automatic goes by; 0: ask the system.
+    DWORD SystemVersion = 0;
+    // The multimedia calls; null: the system's.
+    TWinmmApi* Winmm = nullptr;
+    // Makes the device enumerator; empty: the system's.
+    TEnumeratorFactory CreateEnumerator;
+    // Called on a system thread when ProcessNotifications has work; must not
+    // block. Empty: a message to a hidden window of the calling thread, whose
+    // message loop then runs ProcessNotifications.
+    std::function<void()> Wake;
+    // The module whose sound resources are played; null: the executable.
+    HMODULE Module = nullptr;
+};
+
+class TWin32SoundOutput {
+public:
+    // Construct on the GUI thread; every method is called on it. For the
+    // endpoint the thread joins COM's apartment-threaded model for the
+    // object's life (a thread already in COM stays as it is).
+    explicit TWin32SoundOutput(TWin32SoundOptions Options = {});
+    ~TWin32SoundOutput();
+    TWin32SoundOutput(const TWin32SoundOutput&) = delete;
+    TWin32SoundOutput& operator=(const TWin32SoundOutput&) = delete;
+
+    // The way in use now (never Automatic).
+    TSoundBackend Backend() const { return FBackend; }
+
+    uint32_t WaveOutDeviceCount();
+    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume);
+    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume);
+    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags);
+    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags);
+    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
+    // PlaySoundW of the module's resource, case-insensitive by name; never
+    // the system's default sound when the resource is missing.
+    bool PlayResourceSound(const std::string& Name, uint32_t Flags);
+
+    // Runs what the system's notifications asked for (Wake). Harmless when
+    // nothing waits; the other methods do it first anyway.
+    void ProcessNotifications();
+
+private:
+    void UseFallback();
+    uint32_t OpenHandle();
+    uint32_t FallbackRead(uint32_t Device, uint32_t& Volume);
+    uint32_t FallbackWrite(uint32_t Device, uint32_t Volume);
+    // Readies the endpoint; false (with Code) when the call cannot go on
+    // there. Gives way to the fallback when the endpoint cannot do it.
+    bool EndpointReady(uint32_t& Code);
+
+    uint32_t WinmmGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags);
+    uint32_t WinmmGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags);
+    uint32_t WinmmSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
+    // Sets the winmm mixer's speakers volume, looking its control up.
+    uint32_t WinmmSetMaster(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
+
+    TWinmmApi* FWinmm;
+    HMODULE FModule;
+    TSoundBackend FBackend;
+    bool FComInitialized = false;
+    HWAVEOUT FHandle = nullptr;
+    // The window must outlive the endpoint, whose callbacks post to it.
+    std::unique_ptr<TNotifyWindow> FNotifyWindow;
+    std::unique_ptr<TEndpointOutput> FEndpoint;
+};

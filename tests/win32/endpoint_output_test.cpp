@@ -1,0 +1,413 @@
+// The sound output on Windows Vista and later: the default render endpoint's
+// volume, through fakes of the core audio objects.
+#include "platform/win32/audio/sound_output.h"
+#include "win32/fake_core_audio.h"
+#include "win32/fake_winmm.h"
+
+#include <gtest/gtest.h>
+
+#include <mmreg.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr DWORD Windows7 = 0x1DB10106; // GetVersion: 6.1, build 7601
+constexpr float Half = 32750 / 65535.0f;
+
+// One endpoint with its volume, a system that has it as the default, and a
+// sound output on top.
+struct TEndpointRig {
+    TFakeWinmm Winmm;
+    TComPtr<TFakeEndpointVolume> Volume;
+    TComPtr<TFakeDevice> Device;
+    TComPtr<TFakeEnumerator> Enumerator = MakeFake<TFakeEnumerator>();
+    std::atomic<int> Wakes{0};
+    std::unique_ptr<TWin32SoundOutput> Output;
+
+    explicit TEndpointRig(std::vector<float> Channels = {0.6f, 0.6f}) {
+        Volume = MakeFake<TFakeEndpointVolume>(std::move(Channels));
+        Device = MakeFake<TFakeDevice>(Volume.Get(), nullptr, nullptr);
+        Enumerator->SetDefault(Device.Get());
+    }
+    TWin32SoundOptions Options() {
+        TWin32SoundOptions Result;
+        Result.SystemVersion = Windows7;
+        Result.Winmm = &Winmm;
+        Result.CreateEnumerator = [this](IMMDeviceEnumerator** Out) {
+            Enumerator->AddRef();
+            *Out = Enumerator.Get();
+            return S_OK;
+        };
+        Result.Wake = [this] { ++Wakes; };
+        return Result;
+    }
+    TWin32SoundOutput& Start() {
+        Output = std::make_unique<TWin32SoundOutput>(Options());
+        return *Output;
+    }
+};
+
+void ExpectChannels(const TFakeEndpointVolume& Volume, const std::vector<float>& Expected,
+                    const char* What = "") {
+    ASSERT_EQ(Volume.Channels.size(), Expected.size()) << What;
+    for (size_t I = 0; I < Expected.size(); ++I)
+        EXPECT_NEAR(Volume.Channels[I], Expected[I], 1e-4) << What << ", channel " << I;
+}
+
+// The master volume routine of the core: find the speakers' volume control
+// of mixer 0, then set it.
+uint32_t SetMasterLikeTheCore(TWin32SoundOutput& Output, uint32_t Level) {
+    TMixerLine Line;
+    Line.ComponentType = mixerLineDstSpeakers;
+    uint32_t Result = Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType);
+    if (Result != mmNoError) return Result;
+    TMixerControl Control;
+    TMixerLineControls Controls;
+    Controls.LineID = Line.LineID;
+    Controls.ControlType = mixerControlTypeVolume;
+    Controls.Controls = 1;
+    Controls.Control = &Control;
+    Result = Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType);
+    if (Result != mmNoError) return Result;
+    TMixerControlDetails Details;
+    Details.ControlID = Control.ControlID;
+    Details.Channels = 1;
+    Details.Value = Level;
+    return Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue);
+}
+
+} // namespace
+
+TEST(EndpointOutput, WaveVolumeOfDeviceZeroIsTheDefaultEndpointsChannels) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    EXPECT_EQ(Output.Backend(), TSoundBackend::Endpoint);
+    EXPECT_EQ(Rig.Volume->Callbacks.size(), 1u);
+    EXPECT_EQ(Rig.Enumerator->Clients.size(), 1u);
+
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+    ExpectChannels(*Rig.Volume, {0, Half});
+    uint32_t Word = 0;
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
+    EXPECT_EQ(Word, 0x7FEE0000u);
+
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x028F028F), mmNoError); // 655 on both
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
+    EXPECT_EQ(Word, 0x028F028Fu);
+
+    // Our writes carry a context of our own, never the null one.
+    ASSERT_FALSE(Rig.Volume->WriteContexts.empty());
+    for (const GUID& Context : Rig.Volume->WriteContexts)
+        EXPECT_FALSE(IsEqualGUID(Context, GUID_NULL));
+
+    // Only device 0 is offered, and winmm's wave volume is never touched.
+    Word = 0x12345678;
+    EXPECT_EQ(Output.WaveOutWriteVolume(1, 0), mmBadDeviceId);
+    EXPECT_EQ(Output.WaveOutReadVolume(1, Word), mmBadDeviceId);
+    EXPECT_EQ(Word, 0x12345678u);
+    EXPECT_TRUE(Rig.Winmm.Log.empty());
+}
+
+TEST(EndpointOutput, ChannelLayoutComesFromTheMixFormatOrTheDeviceFormat) {
+    struct TCase {
+        const char* What;
+        WORD Channels;
+        DWORD Mask;
+        bool FromMixFormat; // else from the device format property
+        uint32_t Word;
+        std::vector<float> Expected;
+    };
+    const float Low = 16375 / 65535.0f;
+    const TCase Cases[] = {
+        // FL FR FC LFE BL BR
+        {"5.1 mix format, left only", 6, 0x3F, true, 0x00007FEE, {Half, 0, 0, 0, Half, 0}},
+        // FL FR FC LFE SL SR
+        {"5.1 side, right louder", 6, 0x60F, true, 0x7FEE3FF7, {Low, Half, Low, Low, Low, Half}},
+        // FL FR FC LFE BL BR SL SR
+        {"7.1 device format, right only", 8, 0x63F, false, 0x7FEE0000, {0, Half, 0, 0, 0, Half, 0, Half}},
+        // FL FR FC BL BR FLC FRC BC: a mask the usual layout does not have
+        {"7.1 wide device format", 8, 0x1F7, false, 0x00007FEE, {Half, 0, 0, Half, 0, Half, 0, 0}},
+    };
+    for (const TCase& Case : Cases) {
+        TEndpointRig Rig(std::vector<float>(Case.Channels, 1.0f));
+        auto Client = MakeFake<TFakeAudioClient>(Case.Channels, Case.Mask);
+        auto Store = MakeFake<TFakePropertyStore>(Case.Channels, Case.Mask);
+        Rig.Device = MakeFake<TFakeDevice>(Rig.Volume.Get(), Case.FromMixFormat ? Client.Get() : nullptr,
+                                           Case.FromMixFormat ? nullptr : Store.Get());
+        Rig.Enumerator->SetDefault(Rig.Device.Get());
+        TWin32SoundOutput& Output = Rig.Start();
+
+        EXPECT_EQ(Output.WaveOutWriteVolume(0, Case.Word), mmNoError) << Case.What;
+        ExpectChannels(*Rig.Volume, Case.Expected, Case.What);
+        uint32_t Word = 0;
+        EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError) << Case.What;
+        EXPECT_EQ(Word, Case.Word) << Case.What;
+
+        TMixerLine Line;
+        Line.ComponentType = mixerLineDstSpeakers;
+        EXPECT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
+        EXPECT_EQ(Line.Channels, Case.Channels) << Case.What;
+    }
+}
+
+TEST(EndpointOutput, MixerZeroSpeakersVolumeIsTheMasterScalar) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+
+    TMixerLine Line;
+    Line.ComponentType = mixerLineDstSpeakers;
+    ASSERT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
+    EXPECT_EQ(Line.LineID, EndpointSpeakersLineId);
+    EXPECT_EQ(Line.Channels, 2u);
+    TMixerControl Control;
+    TMixerLineControls Controls;
+    Controls.LineID = Line.LineID;
+    Controls.ControlType = mixerControlTypeVolume;
+    Controls.Controls = 1;
+    Controls.Control = &Control;
+    ASSERT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmNoError);
+    EXPECT_EQ(Control.ControlID, EndpointMasterControlId);
+    EXPECT_EQ(Control.ControlType, mixerControlTypeVolume);
+    EXPECT_EQ(Control.Minimum, 0);
+    EXPECT_EQ(Control.Maximum, 65535);
+
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 32750), mmNoError);
+    EXPECT_NEAR(Rig.Volume->Master, Half, 1e-6);
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 0), mmNoError);
+    EXPECT_EQ(Rig.Volume->Master, 0.0f);
+    EXPECT_TRUE(Rig.Winmm.Log.empty());
+}
+
+TEST(EndpointOutput, MixerCallsRefuseWhatIsNotTheSpeakersVolume) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    TMixerLine Line;
+    Line.ComponentType = 5; // headphones
+    EXPECT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), uint32_t(MIXERR_INVALLINE));
+    Line.ComponentType = mixerLineDstSpeakers;
+    EXPECT_EQ(Output.MixerGetLineInfo(1, Line, mixerGetLineInfoByComponentType), mmBadDeviceId);
+    EXPECT_EQ(Output.MixerGetLineInfo(0, Line, MIXER_GETLINEINFOF_DESTINATION), mmNotSupported);
+
+    TMixerControl Control;
+    TMixerLineControls Controls;
+    Controls.LineID = EndpointSpeakersLineId;
+    Controls.ControlType = 0x20010002; // mute
+    Controls.Controls = 1;
+    Controls.Control = &Control;
+    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mixerrInvalControl);
+    Controls.ControlType = mixerControlTypeVolume;
+    Controls.LineID = 7;
+    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mixerrInvalLine);
+    Controls.LineID = EndpointSpeakersLineId;
+    Controls.Control = nullptr;
+    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType),
+              uint32_t(MMSYSERR_INVALPARAM));
+
+    TMixerControlDetails Details;
+    Details.ControlID = EndpointMasterControlId;
+    Details.Channels = 1;
+    Details.Value = 65536;
+    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue),
+              uint32_t(MMSYSERR_INVALPARAM));
+    Details.Value = 100;
+    Details.ControlID = 2;
+    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mixerrInvalControl);
+    EXPECT_TRUE(Rig.Volume->Writes.empty());
+
+    // A refusal of the endpoint comes back as a multimedia error.
+    Rig.Volume->MasterResult = E_OUTOFMEMORY;
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 100), uint32_t(MMSYSERR_NOMEM));
+    Rig.Volume->ChannelResult = E_FAIL;
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0), mmError);
+}
+
+TEST(EndpointOutput, SilencedSideStaysSilentWhenTheVolumeIsChangedElsewhere) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError); // right only
+    EXPECT_EQ(Rig.Wakes, 0) << "our own writes are no news";
+
+    // The user turns the volume up in the system's flyout, and the driver
+    // loses the balance: both sides sound. The callback only wakes the GUI
+    // thread; nothing is changed on the system's thread.
+    Rig.Volume->ChangeElsewhere({0.8f, 0.8f});
+    EXPECT_EQ(Rig.Wakes, 1);
+    ExpectChannels(*Rig.Volume, {0.8f, 0.8f});
+
+    Rig.Volume->Writes.clear();
+    Output.ProcessNotifications();
+    ExpectChannels(*Rig.Volume, {0, 0.8f}, "left silent again, right at the new level");
+    EXPECT_EQ(Rig.Volume->Writes, std::vector<std::string>{"channel 0 0.0000"});
+    uint32_t Word = 0;
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
+    EXPECT_EQ(Word, uint32_t(LevelFromScalar(0.8f)) << 16);
+    EXPECT_EQ(Rig.Wakes, 1) << "putting the routing back is our own write";
+
+    // A change that keeps the silence needs nothing; nor does a second wake.
+    Rig.Volume->ChangeElsewhere({0.0f, 0.3f});
+    Rig.Volume->Writes.clear();
+    Output.ProcessNotifications();
+    Output.ProcessNotifications();
+    EXPECT_TRUE(Rig.Volume->Writes.empty());
+    ExpectChannels(*Rig.Volume, {0, 0.3f});
+}
+
+TEST(EndpointOutput, RoutingIsPutBackByTheNextCallWhenNoMessageCame) {
+    TEndpointRig Rig(std::vector<float>(6, 0.5f));
+    auto Client = MakeFake<TFakeAudioClient>(6, 0x3F);
+    Rig.Device = MakeFake<TFakeDevice>(Rig.Volume.Get(), Client.Get(), nullptr);
+    Rig.Enumerator->SetDefault(Rig.Device.Get());
+    TWin32SoundOutput& Output = Rig.Start();
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x00007FEE), mmNoError); // left only
+
+    Rig.Volume->ChangeElsewhere({0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f});
+    uint32_t Word = 0;
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
+    EXPECT_EQ(Word, uint32_t(LevelFromScalar(0.9f)));
+    ExpectChannels(*Rig.Volume, {0.9f, 0, 0, 0, 0.9f, 0}, "right, centre and LFE silent");
+}
+
+TEST(EndpointOutput, NothingIsKeptAfterBothSidesWereWrittenAlike) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE7FEE), mmNoError); // both again
+    Rig.Volume->ChangeElsewhere({0.2f, 0.7f});
+    Output.ProcessNotifications();
+    ExpectChannels(*Rig.Volume, {0.2f, 0.7f}, "the user's balance is left alone");
+}
+
+TEST(EndpointOutput, MasterWritesKeepTheRouting) {
+    TEndpointRig Rig;
+    Rig.Volume->KeepsBalance = false; // a master write sets every channel
+    TWin32SoundOutput& Output = Rig.Start();
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x00007FEE), mmNoError);
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 65500), mmNoError);
+    ExpectChannels(*Rig.Volume, {65500 / 65535.0f, 0});
+    EXPECT_EQ(Rig.Wakes, 0);
+}
+
+TEST(EndpointOutput, NewDefaultEndpointIsOpenedAndGetsTheRouting) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+
+    auto Headphones = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.4f, 0.4f});
+    auto Device = MakeFake<TFakeDevice>(Headphones.Get(), nullptr, nullptr);
+    Rig.Enumerator->ChangeDefault(Device.Get());
+    EXPECT_EQ(Rig.Wakes, 1) << "one wake for the console render endpoint only";
+    EXPECT_EQ(Device->VolumeActivations, 0) << "nothing is opened on the system's thread";
+
+    Output.ProcessNotifications();
+    EXPECT_EQ(Device->VolumeActivations, 1);
+    EXPECT_TRUE(Rig.Volume->Callbacks.empty()) << "the old endpoint is let go";
+    EXPECT_EQ(Headphones->Callbacks.size(), 1u);
+    ExpectChannels(*Headphones, {0, 0.4f}, "the routing carries over at the new endpoint's level");
+
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x028F028F), mmNoError);
+    ExpectChannels(*Headphones, {655 / 65535.0f, 655 / 65535.0f});
+    ExpectChannels(*Rig.Volume, {0, Half}, "the old endpoint keeps what it had");
+}
+
+TEST(EndpointOutput, NoEndpointAtStartThenOneArrives) {
+    TEndpointRig Rig;
+    Rig.Enumerator->SetDefault(nullptr);
+    TWin32SoundOutput& Output = Rig.Start();
+    EXPECT_EQ(Output.Backend(), TSoundBackend::Endpoint);
+    uint32_t Word = 0;
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE7FEE), mmBadDeviceId);
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmBadDeviceId);
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 100), mmBadDeviceId);
+
+    Rig.Enumerator->ChangeDefault(Rig.Device.Get());
+    Output.ProcessNotifications();
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE7FEE), mmNoError);
+    ExpectChannels(*Rig.Volume, {Half, Half});
+}
+
+TEST(EndpointOutput, EndpointThatWentAwayIsReplacedByTheDefaultOnce) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    auto Other = MakeFake<TFakeEndpointVolume>(std::vector<float>{1.0f, 1.0f});
+    auto Device = MakeFake<TFakeDevice>(Other.Get(), nullptr, nullptr);
+    Rig.Enumerator->SetDefault(Device.Get()); // no notification came
+    Rig.Volume->Invalidated = true;
+
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x00007FEE), mmNoError);
+    ExpectChannels(*Other, {Half, 0});
+
+    // When the replacement is gone as well, the call fails.
+    Other->Invalidated = true;
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0), mmBadDeviceId);
+}
+
+TEST(EndpointOutput, WithoutChannelVolumesTheFallbackHandleIsUsed) {
+    // What Wine does: the endpoint is there, its channel volumes are not.
+    TEndpointRig Rig;
+    Rig.Volume->ChannelCountResult = E_NOTIMPL;
+    TWin32SoundOutput& Output = Rig.Start();
+    EXPECT_EQ(Output.Backend(), TSoundBackend::Fallback);
+    EXPECT_EQ(Rig.Volume->OtherRefs(), 1u) << "the endpoint is let go: only its device holds it";
+    EXPECT_TRUE(Rig.Enumerator->Clients.empty());
+
+    EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+    uint32_t Word = 0;
+    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
+    EXPECT_EQ(Word, 0x7FEE0000u);
+    EXPECT_EQ(Rig.Winmm.Opens, 1) << "one handle, kept open";
+    EXPECT_EQ(Rig.Winmm.Log,
+              (std::vector<std::string>{"waveOutOpen(-1)", "waveOutSetVolume(handle,0x7fee0000)",
+                                        "waveOutGetVolume(handle)"}));
+    EXPECT_EQ(Rig.Winmm.OpenedFormat.wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(Rig.Winmm.OpenedFormat.nChannels, 2);
+
+    // The master volume is winmm's mixer 0, with its own identifiers.
+    Rig.Winmm.ControlId = 0;
+    EXPECT_EQ(SetMasterLikeTheCore(Output, 32750), mmNoError);
+    EXPECT_EQ(Rig.Winmm.MasterValue, 32750u);
+
+    Rig.Output.reset();
+    EXPECT_EQ(Rig.Winmm.Closes, 1);
+    EXPECT_EQ(Rig.Winmm.Handle, nullptr);
+}
+
+TEST(EndpointOutput, CallsNotImplementedLaterGiveWayToTheFallback) {
+    {
+        TEndpointRig Rig;
+        TWin32SoundOutput& Output = Rig.Start();
+        ASSERT_EQ(Output.Backend(), TSoundBackend::Endpoint);
+        Rig.Volume->ChannelResult = E_NOTIMPL;
+        EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+        EXPECT_EQ(Output.Backend(), TSoundBackend::Fallback);
+        EXPECT_EQ(Rig.Winmm.HandleVolume, 0x7FEE0000u);
+        EXPECT_TRUE(Rig.Volume->Callbacks.empty());
+    }
+    {
+        // The core has found the endpoint's control when setting it fails:
+        // the value goes to winmm's own control.
+        TEndpointRig Rig;
+        TWin32SoundOutput& Output = Rig.Start();
+        Rig.Volume->MasterResult = E_NOTIMPL;
+        Rig.Winmm.ControlId = 0;
+        EXPECT_EQ(SetMasterLikeTheCore(Output, 1310), mmNoError);
+        EXPECT_EQ(Output.Backend(), TSoundBackend::Fallback);
+        EXPECT_EQ(Rig.Winmm.MasterValue, 1310u);
+        EXPECT_EQ(Rig.Winmm.DetailsRecord.dwControlID, 0u);
+    }
+}
+
+TEST(EndpointOutput, DestructionUnregistersEveryCallback) {
+    TEndpointRig Rig;
+    Rig.Start();
+    auto Headphones = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.4f, 0.4f});
+    auto Device = MakeFake<TFakeDevice>(Headphones.Get(), nullptr, nullptr);
+    Rig.Enumerator->ChangeDefault(Device.Get());
+    Rig.Output->ProcessNotifications();
+    Rig.Output.reset();
+    EXPECT_TRUE(Headphones->Callbacks.empty());
+    EXPECT_TRUE(Rig.Enumerator->Clients.empty());
+    EXPECT_EQ(Headphones->OtherRefs(), 1u) << "only the device holds it";
+    EXPECT_EQ(Rig.Enumerator->OtherRefs(), 0u);
+}

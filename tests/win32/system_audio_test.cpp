@@ -1,0 +1,95 @@
+// The sound output on the real system, as far as a test may touch it, and the
+// way the system's notifications reach the GUI thread.
+#include "platform/win32/audio/notify_window.h"
+#include "platform/win32/audio/sound_output.h"
+#include "win32/fake_core_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+bool RunningUnderWine() {
+    const HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
+    return Ntdll && GetProcAddress(Ntdll, "wine_get_version");
+}
+
+void RunPendingMessages() {
+    MSG Message;
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&Message);
+        DispatchMessageW(&Message);
+    }
+}
+
+} // namespace
+
+TEST(SystemAudio, UnderWineTheFallbackRunsEveryCommandWithoutError) {
+    if (!RunningUnderWine()) GTEST_SKIP() << "changes this machine's volume: runs under Wine only";
+    TWin32SoundOutput Output;
+    ASSERT_GT(Output.WaveOutDeviceCount(), 0u) << "no audio device: run the tests under scripts/with-desktop";
+    // Wine has the endpoint but none of its channel volumes.
+    EXPECT_EQ(Output.Backend(), TSoundBackend::Fallback);
+
+    for (uint32_t Word : {0x7FEE0000u, 0x00007FEEu, 0xFFDCFFDCu, 0u}) {
+        EXPECT_EQ(Output.WaveOutWriteVolume(0, Word), mmNoError);
+        uint32_t Read = ~Word;
+        EXPECT_EQ(Output.WaveOutReadVolume(0, Read), mmNoError);
+        EXPECT_EQ(Read, Word);
+    }
+
+    TMixerLine Line;
+    Line.ComponentType = mixerLineDstSpeakers;
+    ASSERT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
+    TMixerControl Control;
+    TMixerLineControls Controls;
+    Controls.LineID = Line.LineID;
+    Controls.ControlType = mixerControlTypeVolume;
+    Controls.Controls = 1;
+    Controls.Control = &Control;
+    ASSERT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmNoError);
+    TMixerControlDetails Details;
+    Details.ControlID = Control.ControlID;
+    Details.Channels = 1;
+    Details.Value = 32750;
+    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mmNoError);
+}
+
+TEST(NotifyWindow, PostFromAnotherThreadRunsOnTheWindowsThread) {
+    int Runs = 0;
+    DWORD RanOn = 0;
+    TNotifyWindow Window([&] {
+        ++Runs;
+        RanOn = GetCurrentThreadId();
+    });
+    ASSERT_TRUE(Window.IsValid());
+    std::thread Other([&] { EXPECT_TRUE(Window.Post()); });
+    Other.join();
+    EXPECT_EQ(Runs, 0) << "nothing runs on the posting thread";
+    RunPendingMessages();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(RanOn, GetCurrentThreadId());
+}
+
+TEST(NotifyWindow, SoundOutputPutsTheRoutingBackFromItsMessageLoop) {
+    auto Volume = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.5f, 0.5f});
+    auto Device = MakeFake<TFakeDevice>(Volume.Get(), nullptr, nullptr);
+    auto Enumerator = MakeFake<TFakeEnumerator>();
+    Enumerator->SetDefault(Device.Get());
+    TWin32SoundOptions Options;
+    Options.Backend = TSoundBackend::Endpoint;
+    Options.CreateEnumerator = [&](IMMDeviceEnumerator** Out) {
+        Enumerator->AddRef();
+        *Out = Enumerator.Get();
+        return S_OK;
+    };
+    TWin32SoundOutput Output(Options); // no Wake given: its own window
+    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+
+    Volume->ChangeElsewhere({0.7f, 0.7f});
+    EXPECT_FLOAT_EQ(Volume->Channels[0], 0.7f);
+    RunPendingMessages();
+    EXPECT_FLOAT_EQ(Volume->Channels[0], 0.0f);
+    EXPECT_FLOAT_EQ(Volume->Channels[1], 0.7f);
+}
