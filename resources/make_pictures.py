@@ -197,7 +197,7 @@ def badge(size):
     else:
         # At 16 pixels the one is drawn on whole pixels to stay sharp.
         p.rect(7, 4, 9, 11, BLUE)
-        p.rect(6, 5, 7, 6, BLUE)
+        p.rect(6, 5, 7, 7, BLUE)
         p.rect(5, 6, 6, 7, BLUE)
         p.rect(6, 10, 10, 12, BLUE)
     return p
@@ -228,7 +228,6 @@ def glyph_text_colour():
     for y in (6, 8, 10):
         p.rect(2, y, 8 if y == 10 else 10, y + 1, GREY)
     # A yellow pencil across its lower right corner.
-    body = [(7.5, 15.2), (6.6, 12.6), (13.6, 5.6), (16.2, 8.2), (9.2, 15.2)]
     body = [(6.0, 13.0), (13.0, 6.0), (15.8, 8.8), (8.8, 15.8)]
     p.outlined_polygon(body, YELLOW, YELLOW_D)
     p.line([(7.2, 14.3), (14.0, 7.5)], 1.0, YELLOW_L)
@@ -279,7 +278,6 @@ def double_chevron_right(colour, dark, light):
     p = Picture(16)
     for x in (0.5, 7.0):
         pts = [(x, 2), (x + 3, 2), (x + 9, 8), (x + 3, 14), (x, 14), (x + 6, 8)]
-        pts = [(px, py) for px, py in pts]
         p.outlined_polygon(pts, colour, dark)
         p.line([(x + 1.3, 3), (x + 6.4, 8)], 1.0, light)
     return p
@@ -404,14 +402,10 @@ def disc():
     p.shape(lambda x, y: 2.5 <= math.hypot(x - 8, y - 8) <= 6.6 and -2.5 < (x - 8) - (y - 8) < 2.5 and x < 8,
             YELLOW_L)
     p.circle(8, 8, 2.6, GREY)
-    p.circle(8, 8, 1.2, (0, 0, 0), )
-    return punch(p, 8, 8, 1.2)
-
-
-def punch(p, cx, cy, r):
+    # The hole in the middle lets the background through.
     for y in range(p.height):
         for x in range(p.width):
-            if math.hypot(x + 0.5 - cx, y + 0.5 - cy) < r:
+            if math.hypot(x + 0.5 - 8, y + 0.5 - 8) < 1.2:
                 p.pixels[y][x] = (0, 0, 0, 0.0)
     return p
 
@@ -435,10 +429,16 @@ def globe():
     p = Picture(16)
     p.circle(8, 8, 7.5, BLUE_D)
     p.circle(8, 8, 6.6, BLUE_L)
-    p.shape(lambda x, y: abs(math.hypot(x - 8, y - 8) - 6.6) < 6.6 and (abs(x - 8) < 0.5 or abs(y - 8) < 0.5
-                                                                         or abs(((x - 8) / 3.4) ** 2 + ((y - 8) / 6.6) ** 2 - 1) < 0.16),
-            BLUE)
-    p.shape(lambda x, y: math.hypot(x - 8, y - 8) < 6.6 and (abs(y - 4.5) < 0.45 or abs(y - 11.5) < 0.45), BLUE)
+
+    def grid(x, y):
+        dx, dy = x - 8, y - 8
+        if math.hypot(dx, dy) >= 6.6:
+            return False
+        meridians = abs((dx / 3.4) ** 2 + (dy / 6.6) ** 2 - 1) < 0.16
+        parallels = abs(dy) < 0.5 or abs(dy + 3.5) < 0.45 or abs(dy - 3.5) < 0.45
+        return abs(dx) < 0.5 or meridians or parallels
+
+    p.shape(grid, BLUE)
     return p
 
 
@@ -474,7 +474,7 @@ def question():
 def keyboard():
     p = Picture(16)
     p.framed_rect(0, 4, 16, 13, GREY_L, GREY_D)
-    for row, (y, start, count) in enumerate(((6, 2, 6), (8, 3, 5))):
+    for y, start, count in ((6, 2, 6), (8, 3, 5)):
         for i in range(count):
             p.rect(start + 2 * i, y, start + 2 * i + 1, y + 1, GREY_D)
     p.rect(4, 10, 12, 11, GREY_D)

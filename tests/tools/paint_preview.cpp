@@ -153,9 +153,9 @@ void RenderNoticeBars(TFakePlatform& Platform, TForm1& Form) {
     Bar.Shape1.SetPenColor(clLime);
     Bar.Shape2.SetPenColor(clLime);
 
-    const char* Texts[] = {
-        "左声道", "",
-        "一段很长的提醒文字，长得放不下，在两端都被切掉一部分。一段很长的提醒文字，长得放不下，在两端"};
+    const char* Texts[] = {"左声道", "",
+                           "一段很长的提醒文字，长得这条提示栏放不下，所以在两端都被切掉一部分。一段很长的提"
+                           "醒文字，长得这条提示栏放不下"};
     TBitmapCanvas Sheet(Width, 3 * (NoticeBarHeight + 6), clWhite);
     int Y = 3;
     for (const char* Text : Texts) {
