@@ -1,23 +1,40 @@
 #include "resources/pictures.h"
 
+#include "resources/pictures_data.h"
+
 #include <array>
 
 namespace {
 
-TBitmap Blank(int Size) {
+TBitmap MakeBitmap(const TPictureData& Data) {
     TBitmap Bitmap;
-    Bitmap.Width = Size;
-    Bitmap.Height = Size;
-    Bitmap.Pixels.assign(static_cast<std::size_t>(Size) * Size, 0);
+    Bitmap.Width = Data.Width;
+    Bitmap.Height = Data.Height;
+    Bitmap.Pixels.assign(Data.Pixels, Data.Pixels + static_cast<std::size_t>(Data.Width) * Data.Height);
     return Bitmap;
+}
+
+const std::array<TBitmap, PictureCount>& Pictures() {
+    static const std::array<TBitmap, PictureCount> Result = [] {
+        std::array<TBitmap, PictureCount> Made;
+        for (int Id = 0; Id < PictureCount; ++Id)
+            Made[static_cast<std::size_t>(Id)] = MakeBitmap(ProgramPictureData[Id]);
+        return Made;
+    }();
+    return Result;
 }
 
 } // namespace
 
 const TBitmap& ProgramPicture(int Id) {
-    static const std::array<TBitmap, PictureCount> Pictures = {Blank(16), Blank(32), Blank(16), Blank(16),
-                                                               Blank(16)};
-    return Pictures[static_cast<std::size_t>(Id)];
+    static const TBitmap None;
+    if (Id < 0 || Id >= PictureCount) return None;
+    return Pictures()[static_cast<std::size_t>(Id)];
 }
 
-std::vector<TBitmap> MenuPictures() { return std::vector<TBitmap>(30, Blank(16)); }
+std::vector<TBitmap> MenuPictures() {
+    std::vector<TBitmap> Result;
+    for (const TPictureData& Data : MenuPictureData)
+        Result.push_back(MakeBitmap(Data));
+    return Result;
+}

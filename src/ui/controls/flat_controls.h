@@ -64,6 +64,7 @@ public:
     // The list has lost the keyboard focus: the highlight goes.
     void FocusLost() { SetItemIndex(-1); }
     int TopIndex = 0;
+    int ItemHeight = 16; // pixels per row
     TColor BorderColor = FlatButtonBorder;
     TColor SelectedColor = 0xD9B391;
     TNotifyEvent OnClickCheck;

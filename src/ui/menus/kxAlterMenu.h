@@ -24,3 +24,9 @@ private:
     TForm* FForm;
     bool FActive = false;
 };
+
+// The size of an entry for the system's measuring of an owner-drawn menu:
+// pictures of the image list's height plus 3 pixels for an entry, 5 for a
+// separator; the picture's width plus 15, the caption and shortcut in the
+// canvas's (the system menu's) font, plus 7.
+TPoint MenuItemSize(const TMenuItem& Item, TCanvas& Canvas);
