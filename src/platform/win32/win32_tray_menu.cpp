@@ -5,7 +5,7 @@
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
-#include "ui/menus/menu_metrics.h"
+#include "ui/menus/kxAlterMenu.h"
 
 #include <shellapi.h>
 
@@ -158,7 +158,7 @@ void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     {
         TGdiCanvas Canvas(DC);
         Canvas.Font = MenuFont();
-        const TPoint Size = MeasureMenuEntry(*Item, Canvas);
+        const TPoint Size = MenuItemSize(*Item, Canvas);
         Measure.itemWidth = static_cast<UINT>(Size.X);
         Measure.itemHeight = static_cast<UINT>(Size.Y);
     }
