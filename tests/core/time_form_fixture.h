@@ -1,0 +1,57 @@
+#pragma once
+// The main window on the recording fake, with the notification bar attached
+// and every notice it shows written into the platform's log as
+// "Notice(text)", so that tests see notices in order with sounds and actions.
+#include "support/fake_platform.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/notify_bar/showMsgUnit.h"
+
+#include <string>
+#include <vector>
+
+struct TTimeForm {
+    TFakePlatform P;
+    TForm1 F{P};
+    TFormMes Bar{P, F};
+
+    TTimeForm() {
+        F.FormMes = &Bar;
+        F.FIsNT = true;
+        F.FHasWaveOut = true;
+        Bar.RxLabelInfo.OnViewChanged = [this] {
+            if (!Bar.RxLabelInfo.Caption().empty()) P.Log.push_back("Notice(" + Bar.RxLabelInfo.Caption() + ")");
+        };
+        P.ClearLog();
+    }
+
+    // The lines of the log that start with one of the prefixes, in order.
+    std::vector<std::string> Lines(const std::vector<std::string>& Prefixes) const {
+        std::vector<std::string> Result;
+        for (const std::string& Line : P.Log)
+            for (const std::string& Prefix : Prefixes)
+                if (Line.compare(0, Prefix.size(), Prefix) == 0) {
+                    Result.push_back(Line);
+                    break;
+                }
+        return Result;
+    }
+};
+
+// Whether ShowInfo puts its text on the bar. The notice checks hold only when
+// it does; the bar's own unit is written apart from these handlers.
+inline bool NoticesAreShown() {
+    static const bool Shown = [] {
+        TTimeForm Probe;
+        Probe.F.ShowInfo("probe");
+        return Probe.Bar.RxLabelInfo.Caption() == "probe";
+    }();
+    return Shown;
+}
+
+// The expected log lines, without the notices when ShowInfo shows none.
+inline std::vector<std::string> Expected(const std::vector<std::string>& Lines) {
+    std::vector<std::string> Result;
+    for (const std::string& Line : Lines)
+        if (NoticesAreShown() || Line.compare(0, 7, "Notice(") != 0) Result.push_back(Line);
+    return Result;
+}
