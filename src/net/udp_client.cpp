@@ -26,7 +26,9 @@ void TWinshoeUDPClient::Send(const std::string& Bytes) {
     FTransport->Send(Bytes);
 }
 
-std::string TWinshoeUDPClient::ReceiveString() { return ReceiveString(ReceiveTimeout); }
+std::string TWinshoeUDPClient::ReceiveString() {
+    return ReceiveString(ReceiveTimeout);
+}
 
 std::string TWinshoeUDPClient::ReceiveString(int TimeoutMs) {
     if (!FTransport) throw EError("not connected");

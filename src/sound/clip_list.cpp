@@ -6,7 +6,9 @@
 namespace {
 
 // A number said on its own: "t00" (zero) to "t12".
-std::string NumberClip(int Value) { return Format("t%02d", Value); }
+std::string NumberClip(int Value) {
+    return Format("t%02d", Value);
+}
 
 // A units digit after a tens word: one and two have clips of their own.
 std::string UnitsClip(int Units) {

@@ -24,7 +24,9 @@ bool ParseHourMinute(const std::string& Text, int& Hour, int& Minute) {
 
 } // namespace
 
-int RunClipsVerb(const std::vector<std::string>& Args) { return RunClipsVerb(Args, std::cout, std::cerr); }
+int RunClipsVerb(const std::vector<std::string>& Args) {
+    return RunClipsVerb(Args, std::cout, std::cerr);
+}
 
 int RunClipsVerb(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
     std::string Time;
@@ -46,7 +48,8 @@ int RunClipsVerb(const std::vector<std::string>& Args, std::ostream& Out, std::o
         return 2;
     }
     const std::vector<std::string> Clips = TimeClipList(Hour, Minute, Phrasing24);
-    for (std::size_t I = 0; I < Clips.size(); ++I) Out << (I ? " " : "") << Clips[I];
+    for (std::size_t I = 0; I < Clips.size(); ++I)
+        Out << (I ? " " : "") << Clips[I];
     Out << "\n";
     return 0;
 }

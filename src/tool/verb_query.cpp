@@ -9,14 +9,16 @@ int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args) {
     return RunQueryVerb(Platform, Args, std::cout, std::cerr);
 }
 
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out,
+                 std::ostream& Err) {
     static const char* const Usage = "usage: tembrel-tool query HOST [--port N]\n";
     std::string Host;
     uint16_t Port = SntpPort;
     for (std::size_t I = 0; I < Args.size(); ++I) {
         if (Args[I] == "--port" && I + 1 < Args.size()) {
             const std::optional<int32_t> Value = ParseDelphiInt(Args[++I]);
-            if (!Value || *Value < 1 || *Value > 65535 || Args[I].find_first_not_of("0123456789") != std::string::npos) {
+            if (!Value || *Value < 1 || *Value > 65535 ||
+                Args[I].find_first_not_of("0123456789") != std::string::npos) {
                 Err << "tembrel-tool query: the port must be a number from 1 to 65535\n" << Usage;
                 return 2;
             }

@@ -16,4 +16,5 @@ int RunClipsVerb(const std::vector<std::string>& Args, std::ostream& Out, std::o
 // the server's time as local "yyyy-mm-dd hh:mm:ss.zzz" and the local clock's
 // offset from it in seconds; never sets the clock.
 int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args);
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out,
+                 std::ostream& Err);

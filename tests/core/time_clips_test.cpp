@@ -12,7 +12,8 @@ namespace {
 
 std::string Joined(const std::vector<std::string>& Clips) {
     std::string Text;
-    for (const std::string& Clip : Clips) Text += (Text.empty() ? "" : " ") + Clip;
+    for (const std::string& Clip : Clips)
+        Text += (Text.empty() ? "" : " ") + Clip;
     return Text;
 }
 
@@ -53,9 +54,9 @@ TEST(TimeClipList, PartOfDayAndHourBoundaries) {
                               "am1 t06", "am1 t07", "am1 t08", "am1 t09", "am1 t10", "am1 t11",
                               "pm t12",  "pm t01",  "pm t02",  "pm t03",  "pm t04",  "pm t05",
                               "pm t06",  "em t07",  "em t08",  "em t09",  "em t10",  "em t11"};
-    const char* TwentyFour[24] = {"t00",     "t01",     "t02",     "t03",     "t04",      "t05",
-                                  "t06",     "t07",     "t08",     "t09",     "t10",      "t11",
-                                  "t12",     "t10 t03", "t10 t04", "t10 t05", "t10 t06",  "t10 t07",
+    const char* TwentyFour[24] = {"t00",     "t01",     "t02",     "t03",      "t04",      "t05",
+                                  "t06",     "t07",     "t08",     "t09",      "t10",      "t11",
+                                  "t12",     "t10 t03", "t10 t04", "t10 t05",  "t10 t06",  "t10 t07",
                                   "t10 t08", "t10 t09", "t20",     "t20 t001", "t20 t002", "t20 t03"};
     for (int Hour = 0; Hour < 24; ++Hour) {
         EXPECT_EQ(HourPart(Hour, false), Twelve[Hour]) << Hour;
@@ -74,12 +75,25 @@ TEST(TimeClipList, MinuteBoundaries) {
         int Minute;
         const char* Clips;
     } Cases[] = {
-        {0, ""},                {1, "t00 t001 min"},  {2, "t00 t002 min"},   {3, "t00 t03 min"},
-        {9, "t00 t09 min"},     {10, "t10 min"},      {11, "t10 t001 min"},  {19, "t10 t09 min"},
-        {20, "t20 min"},        {21, "t20 t001 min"}, {30, "t30 min"},       {32, "t30 t002 min"},
-        {40, "t40 min"},        {47, "t40 t07 min"},  {50, "t50 min"},       {59, "t50 t09 min"},
+        {0, ""},
+        {1, "t00 t001 min"},
+        {2, "t00 t002 min"},
+        {3, "t00 t03 min"},
+        {9, "t00 t09 min"},
+        {10, "t10 min"},
+        {11, "t10 t001 min"},
+        {19, "t10 t09 min"},
+        {20, "t20 min"},
+        {21, "t20 t001 min"},
+        {30, "t30 min"},
+        {32, "t30 t002 min"},
+        {40, "t40 min"},
+        {47, "t40 t07 min"},
+        {50, "t50 min"},
+        {59, "t50 t09 min"},
     };
-    for (const auto& Case : Cases) EXPECT_EQ(MinutePart(Case.Minute), Case.Clips) << Case.Minute;
+    for (const auto& Case : Cases)
+        EXPECT_EQ(MinutePart(Case.Minute), Case.Clips) << Case.Minute;
 }
 
 TEST(TimeClipList, RefusesTimesOutOfRange) {
@@ -108,8 +122,8 @@ TEST(ClipsVerb, PrintsTheClipsOnOneLine) {
 
 TEST(ClipsVerb, RejectsBadArgumentsWithUsage) {
     const std::vector<std::vector<std::string>> Bad = {
-        {},           {"24:00"},          {"12:60"},         {"12:5"},  {"1230"}, {"ab:cd"},
-        {"12:30:00"}, {"12:30", "--12"},  {"12:30", "13:00"}, {"--24"}, {"-1:30"}, {"12:30", "--24", "--24"},
+        {},           {"24:00"},         {"12:60"},          {"12:5"}, {"1230"},  {"ab:cd"},
+        {"12:30:00"}, {"12:30", "--12"}, {"12:30", "13:00"}, {"--24"}, {"-1:30"}, {"12:30", "--24", "--24"},
     };
     for (const auto& Args : Bad) {
         std::ostringstream Out, Err;

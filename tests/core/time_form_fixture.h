@@ -19,9 +19,19 @@ struct TTimeForm {
         F.FIsNT = true;
         F.FHasWaveOut = true;
         Bar.RxLabelInfo.OnViewChanged = [this] {
-            if (!Bar.RxLabelInfo.Caption().empty()) P.Log.push_back("Notice(" + Bar.RxLabelInfo.Caption() + ")");
+            if (!Bar.RxLabelInfo.Caption().empty())
+                P.Log.push_back("Notice(" + Bar.RxLabelInfo.Caption() + ")");
         };
         P.ClearLog();
+    }
+
+    // The log without the bar's own window calls, which are the bar's
+    // business.
+    std::vector<std::string> Log() const {
+        std::vector<std::string> Result;
+        for (const std::string& Line : P.Log)
+            if (Line.compare(0, 9, "NoticeBar") != 0) Result.push_back(Line);
+        return Result;
     }
 
     // The lines of the log that start with one of the prefixes, in order.

@@ -6,17 +6,20 @@
 
 namespace {
 
-std::string Play(const std::string& Clip) { return "PlayResourceSound(" + Clip + ",0x40004)"; }
+std::string Play(const std::string& Clip) {
+    return "PlayResourceSound(" + Clip + ",0x40004)";
+}
 
 } // namespace
 
 TEST(SpeakTime, PlaysTheClipsSynchronouslyWithMessagesBetween) {
     TTimeForm T; // 10:20:30: a full ten of minutes, so its units turn is empty
     T.F.SpeakTime();
-    EXPECT_EQ(T.P.Log, (std::vector<std::string>{
-                           "ProcessMessages", Play("timenow"), "ProcessMessages", Play("am1"), "ProcessMessages",
-                           Play("t10"), "ProcessMessages", Play("point"), "ProcessMessages", Play("t20"),
-                           "ProcessMessages", "ProcessMessages", Play("min"), "ProcessMessages"}));
+    EXPECT_EQ(T.P.Log,
+              (std::vector<std::string>{"ProcessMessages", Play("timenow"), "ProcessMessages", Play("am1"),
+                                        "ProcessMessages", Play("t10"), "ProcessMessages", Play("point"),
+                                        "ProcessMessages", Play("t20"), "ProcessMessages", "ProcessMessages",
+                                        Play("min"), "ProcessMessages"}));
     EXPECT_FALSE(T.F.FSpeaking);
     EXPECT_TRUE(T.F.FlatSpeedButtonBao.Enabled());
 }

@@ -13,12 +13,14 @@ constexpr double NtpEpochDay = 2.0; // 1900-01-01 in local date-time values
 constexpr uint64_t Era = 0x100000000ull;
 
 void PutBigEndian32(TSntpPacket& Packet, std::size_t Offset, uint32_t Value) {
-    for (int I = 0; I < 4; ++I) Packet[Offset + I] = static_cast<uint8_t>(Value >> (24 - 8 * I));
+    for (int I = 0; I < 4; ++I)
+        Packet[Offset + I] = static_cast<uint8_t>(Value >> (24 - 8 * I));
 }
 
 uint32_t GetBigEndian32(const std::string& Bytes, std::size_t Offset) {
     uint32_t Value = 0;
-    for (int I = 0; I < 4; ++I) Value = (Value << 8) | static_cast<uint8_t>(Bytes[Offset + I]);
+    for (int I = 0; I < 4; ++I)
+        Value = (Value << 8) | static_cast<uint8_t>(Bytes[Offset + I]);
     return Value;
 }
 
@@ -58,7 +60,9 @@ uint32_t SwapBytes32(uint32_t Value) {
     return (Value >> 24) | ((Value >> 8) & 0x0000FF00u) | ((Value << 8) & 0x00FF0000u) | (Value << 24);
 }
 
-double TimeZoneBias(TPlatform& Platform) { return Platform.TimeZoneBiasMinutes() / 1440.0; }
+double TimeZoneBias(TPlatform& Platform) {
+    return Platform.TimeZoneBiasMinutes() / 1440.0;
+}
 
 TNtpTimestamp DateTimeToNtp(TDateTime Value, double BiasDays) {
     // Whole microseconds first: a date-time value holds no finer time, and
@@ -95,7 +99,9 @@ TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit) {
     return Packet;
 }
 
-TWinshoeSNTP::TWinshoeSNTP(TPlatform& Platform) : TWinshoeUDPClient(Platform) { Port = SntpPort; }
+TWinshoeSNTP::TWinshoeSNTP(TPlatform& Platform) : TWinshoeUDPClient(Platform) {
+    Port = SntpPort;
+}
 
 TDateTime TWinshoeSNTP::QueryDateTime() {
     using namespace std::chrono;

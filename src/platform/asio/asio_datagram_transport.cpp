@@ -21,7 +21,9 @@ struct TAsioDatagramTransport::TState {
 
 TAsioDatagramTransport::TAsioDatagramTransport() : FState(std::make_unique<TState>()) {}
 
-TAsioDatagramTransport::~TAsioDatagramTransport() { Disconnect(); }
+TAsioDatagramTransport::~TAsioDatagramTransport() {
+    Disconnect();
+}
 
 void TAsioDatagramTransport::Connect(const std::string& Host, uint16_t Port) {
     if (FState->Socket.is_open()) throw EError("already connected");
@@ -57,7 +59,8 @@ void TAsioDatagramTransport::Send(const std::string& Bytes) {
 std::string TAsioDatagramTransport::Receive(int TimeoutMs, std::size_t MaxSize) {
     using Clock = std::chrono::steady_clock;
     if (!FState->Socket.is_open()) throw EError("not connected");
-    const Clock::time_point Deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs < 0 ? 0 : TimeoutMs);
+    const Clock::time_point Deadline =
+        Clock::now() + std::chrono::milliseconds(TimeoutMs < 0 ? 0 : TimeoutMs);
     for (;;) {
         std::optional<asio::error_code> Outcome;
         std::size_t Length = 0;

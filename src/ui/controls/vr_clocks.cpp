@@ -25,9 +25,13 @@ void TVrClockBase::Tick(const TSystemTime& Now) {
     FTicking = false;
 }
 
-void TVrAnalogClock::SetEnableAlarm(bool Value) { FEnableAlarm = Value; }
+void TVrAnalogClock::SetEnableAlarm(bool Value) {
+    FEnableAlarm = Value;
+}
 
-void TVrAnalogClock::SetAlarmDateTime(TDateTime Value) { FAlarmDateTime = Value; }
+void TVrAnalogClock::SetAlarmDateTime(TDateTime Value) {
+    FAlarmDateTime = Value;
+}
 
 namespace {
 

@@ -53,19 +53,26 @@ void TForm1::VrAnalogClock1Alarm(TObject*) {
     }
 }
 
-void TForm1::FlatCheckBoxAlarmClick(TObject*) { VrAnalogClock1.SetEnableAlarm(FlatCheckBoxAlarm.Checked()); }
+void TForm1::FlatCheckBoxAlarmClick(TObject*) {
+    VrAnalogClock1.SetEnableAlarm(FlatCheckBoxAlarm.Checked());
+}
 
-void TForm1::DateTimePicker1Change(TObject*) { VrAnalogClock1.SetAlarmDateTime(DateTimePicker1.DateTime()); }
+void TForm1::DateTimePicker1Change(TObject*) {
+    VrAnalogClock1.SetAlarmDateTime(DateTimePicker1.DateTime());
+}
 
 void TForm1::FlatRadioButton3Click(TObject*) {
     FlatComboBoxHint.SetEnabled(FlatRadioButton3.Checked());
     FlatEdit1.SetEnabled(FlatRadioButton4.Checked());
-    const TFlatRadioButton* Actions[] = {&FlatRadioButton1, &FlatRadioButton2, &FlatRadioButton3, &FlatRadioButton4};
+    const TFlatRadioButton* Actions[] = {&FlatRadioButton1, &FlatRadioButton2, &FlatRadioButton3,
+                                         &FlatRadioButton4};
     for (int I = 0; I < 4; ++I)
         if (Actions[I]->Checked()) FAlarmType = I + 1;
 }
 
-void TForm1::FlatComboBoxHintChange(TObject*) { FAlarmStr = FlatComboBoxHint.Text(); }
+void TForm1::FlatComboBoxHintChange(TObject*) {
+    FAlarmStr = FlatComboBoxHint.Text();
+}
 
 void TForm1::SpeedButton1Click(TObject*) {
     std::string FileName;

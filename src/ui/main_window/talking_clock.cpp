@@ -23,7 +23,8 @@ void TForm1::SpeakTime() {
 
     // One reading: the minute may pass while the clips play.
     const TSystemTime Time = FPlatform.LocalTime();
-    const std::vector<std::string> Clips = TimeClipList(Time.Hour, Time.Minute, FOptions[osTimeFormat24] != 0);
+    const std::vector<std::string> Clips =
+        TimeClipList(Time.Hour, Time.Minute, FOptions[osTimeFormat24] != 0);
     FPlatform.ProcessMessages();
     for (std::size_t I = 0; I < Clips.size(); ++I) {
         FPlatform.PlayResourceSound(Clips[I], sndResource);
@@ -34,7 +35,9 @@ void TForm1::SpeakTime() {
     }
 }
 
-void TForm1::FlatSpeedButtonBaoClick(TObject*) { SpeakTime(); }
+void TForm1::FlatSpeedButtonBaoClick(TObject*) {
+    SpeakTime();
+}
 
 void TForm1::ShowTimeNow() {
     ShowInfo("现在时刻:" + FormatTimeHhMmSs(Now()));

@@ -23,13 +23,15 @@ std::string FormatGeneral(double Value, int Precision, const std::string& Decima
     for (std::size_t I = Negative ? 1 : 0; I < E; ++I)
         if (Scientific[I] != '.') Digits += Scientific[I];
     const int Exponent = std::atoi(Scientific.c_str() + E + 1);
-    while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
+    while (Digits.size() > 1 && Digits.back() == '0')
+        Digits.pop_back();
     if (Digits == "0") return "0";
 
     std::string Result = Negative ? "-" : "";
     if (Exponent >= -4 && Exponent < Precision) {
         if (Exponent < 0) {
-            Result += "0" + DecimalSeparator + std::string(static_cast<std::size_t>(-Exponent - 1), '0') + Digits;
+            Result +=
+                "0" + DecimalSeparator + std::string(static_cast<std::size_t>(-Exponent - 1), '0') + Digits;
         } else {
             const auto Whole = static_cast<std::size_t>(Exponent) + 1;
             if (Digits.size() <= Whole) {
@@ -62,8 +64,8 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         const TDateTime ServerTime = WinshoeSNTP1.QueryDateTime();
         const double OffsetSeconds = (Now() - ServerTime) * 86400.0;
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
-                                     FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) + "秒。\r" +
-                                     "您确定要进行时间校对吗？";
+                                     FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) +
+                                     "秒。\r" + "您确定要进行时间校对吗？";
         if (FPlatform.AskMessage(Question, "Tembrel 确认操作", mbOkCancel | mbIconQuestion,
                                  TBoxOwner::Application) != idOk)
             return;
@@ -79,6 +81,6 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // The failure's own description means nothing to the user; the
         // message below says what to do.
     }
-    FPlatform.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。", "Tembrel 信息",
-                         mbOk | mbIconInformation, TBoxOwner::Application);
+    FPlatform.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
+                         "Tembrel 信息", mbOk | mbIconInformation, TBoxOwner::Application);
 }
