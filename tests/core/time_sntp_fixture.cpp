@@ -12,7 +12,7 @@ void TScriptedTransport::Connect(const std::string& Host, uint16_t Port) {
 }
 
 void TScriptedTransport::Send(const std::string& Bytes) {
-    FScript.Calls.push_back(Format("Send(%zu)", Bytes.size()));
+    FScript.Calls.push_back("Send(" + std::to_string(Bytes.size()) + ")");
     if (FScript.SendFails) throw EError("send failed");
     FScript.Requests.push_back(Bytes);
     if (FScript.Answer)
@@ -21,7 +21,7 @@ void TScriptedTransport::Send(const std::string& Bytes) {
 }
 
 std::string TScriptedTransport::Receive(int TimeoutMs, std::size_t MaxSize) {
-    FScript.Calls.push_back(Format("Receive(%zu)", MaxSize));
+    FScript.Calls.push_back("Receive(" + std::to_string(MaxSize) + ")");
     FScript.Timeouts.push_back(TimeoutMs);
     if (FScript.ReceiveFails) throw EError("receive failed");
     if (FScript.Pending.empty()) return {}; // the time is up

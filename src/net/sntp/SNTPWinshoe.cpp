@@ -31,7 +31,8 @@ TNtpTimestamp GetTimestamp(const std::string& Bytes, std::size_t Offset) {
 // Why a datagram is no answer to our request, or empty when it is one. The
 // checks a unicast client makes before it believes a server (RFC 4330, 5).
 std::string ReplyFault(const std::string& Reply, const TNtpTimestamp& Sent) {
-    if (Reply.size() < SntpPacketSize) return Format("short reply of %zu bytes", Reply.size());
+    if (Reply.size() < SntpPacketSize)
+        return "short reply of " + IntToStr(static_cast<long long>(Reply.size())) + " bytes";
     const auto First = static_cast<uint8_t>(Reply[0]);
     const int Leap = First >> 6;
     const int Version = (First >> 3) & 7;
