@@ -18,6 +18,9 @@ struct TTimeForm {
         F.FormMes = &Bar;
         F.FIsNT = true;
         F.FHasWaveOut = true;
+        // The bar's colours as the settings give them by default.
+        F.FMsgColor = "clLime";
+        F.FMsgBoxColor = "clLime";
         Bar.RxLabelInfo.OnViewChanged = [this] {
             if (!Bar.RxLabelInfo.Caption().empty())
                 P.Log.push_back("Notice(" + Bar.RxLabelInfo.Caption() + ")");
