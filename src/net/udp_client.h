@@ -24,9 +24,10 @@ public:
     void Connect();
     // Sends the bytes as one datagram. Throws EError.
     void Send(const std::string& Bytes);
-    // One datagram of at most UDPSize bytes, or no bytes after ReceiveTimeout.
-    // Throws EError on a socket error.
+    // One datagram from the peer of at most UDPSize bytes, or no bytes after
+    // ReceiveTimeout (or TimeoutMs). Throws EError on a socket error.
     std::string ReceiveString();
+    std::string ReceiveString(int TimeoutMs);
     // Closes the socket; harmless when not connected.
     void Disconnect();
 

@@ -1,6 +1,7 @@
 // tembrel-tool: inspection commands for Tembrel's files, run from a shell.
 // Usage: tembrel-tool VERB [ARGUMENTS...]
 #include "platform/headless/headless_console.h"
+#include "platform/headless/headless_platform.h"
 #include "tool/verbs.h"
 
 #include <exception>
@@ -8,12 +9,26 @@
 
 namespace {
 
+int RunQueryOnThisMachine(const std::vector<std::string>& Arguments) {
+    THeadlessPlatform Platform;
+    return RunQueryVerb(Platform, Arguments);
+}
+
 const TToolVerb Verbs[] = {
     {"settings", "FILE",
      "Reads the settings file FILE as Tembrel does at start and writes to\n"
      "standard output the whole file Tembrel would save at exit. FILE itself\n"
      "is not changed. Malformed values are reported on standard error.",
      RunSettingsVerb},
+    {"clips", "HH:MM [--24]",
+     "Prints the names of the voice clips that speak the time HH:MM, separated\n"
+     "by single blanks (12-hour phrasing unless --24 is given).",
+     RunClipsVerb},
+    {"query", "HOST [--port N]",
+     "Asks the time server HOST (port 123 unless given) for the time once, as\n"
+     "the time check does, and prints the server's time as local time and the\n"
+     "local clock's offset in seconds. Never sets the clock.",
+     RunQueryOnThisMachine},
 };
 
 std::string UsageText() {

@@ -1,6 +1,9 @@
 #pragma once
 // The verbs of tembrel-tool. Each verb lives in its own file verb_<name>.cpp,
 // is declared here and is listed in the table of main.cpp.
+#include "platform/platform.h"
+
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,3 +25,15 @@ struct TToolVerb {
 // settings FILE: reads FILE as the program reads its settings at start and
 // writes to standard output the whole file it would write back at exit.
 int RunSettingsVerb(const std::vector<std::string>& Arguments);
+
+// clips HH:MM [--24]: the talking clock's clip names for that time on one
+// line, separated by single blanks (12-hour phrasing unless --24).
+int RunClipsVerb(const std::vector<std::string>& Args);
+int RunClipsVerb(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+// query HOST [--port N]: one SNTP exchange as the time check makes it. Prints
+// the server's time as local "yyyy-mm-dd hh:mm:ss.zzz" and the local clock's
+// offset from it in seconds; never sets the clock.
+int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args);
+int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out,
+                 std::ostream& Err);

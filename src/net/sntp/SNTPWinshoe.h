@@ -9,6 +9,7 @@
 
 constexpr std::size_t SntpPacketSize = 48;
 using TSntpPacket = std::array<uint8_t, SntpPacketSize>;
+constexpr uint16_t SntpPort = 123;
 
 // The four bytes of a 32-bit value in reverse order.
 uint32_t SwapBytes32(uint32_t Value);
@@ -20,6 +21,9 @@ double TimeZoneBias(TPlatform& Platform);
 struct TNtpTimestamp {
     uint32_t Seconds = 0;  // since 1900-01-01 00:00:00 UTC, modulo 2^32
     uint32_t Fraction = 0; // units of 2^-32 s
+    bool operator==(const TNtpTimestamp& Other) const {
+        return Seconds == Other.Seconds && Fraction == Other.Fraction;
+    }
 };
 
 // A local date-time value as an NTP timestamp; BiasDays as TimeZoneBias gives it.
@@ -29,11 +33,16 @@ TNtpTimestamp DateTimeToNtp(TDateTime Value, double BiasDays);
 // 2036-02-07 06:28:16 UTC.
 TDateTime NtpToDateTime(const TNtpTimestamp& Timestamp, double BiasDays);
 
+// The request of one exchange: client mode, version 3, and the transmit time.
+TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit);
+
 class TWinshoeSNTP : public TWinshoeUDPClient {
 public:
     explicit TWinshoeSNTP(TPlatform& Platform);
     // One exchange with Host:Port; the server's transmit time as a local
-    // date-time value. Throws EError on a network failure, a time-out or a
-    // reply that does not answer our request.
+    // date-time value. Datagrams that do not answer our request as a
+    // synchronised server (mode, version, stratum, leap indicator, transmit
+    // and originate times) are dropped; throws EError on a network failure
+    // and when no acceptable reply came within ReceiveTimeout.
     TDateTime QueryDateTime();
 };

@@ -1,8 +1,7 @@
-// The tool's network transport is wired in here: this is the one place that
-// chooses the datagram transport of the headless platform. Until it is, the
-// tool has no transport and answers nullptr.
+// The tool's datagrams go through the Asio transport.
+#include "platform/asio/asio_datagram_transport.h"
 #include "platform/headless/headless_platform.h"
 
 std::unique_ptr<TDatagramTransport> THeadlessPlatform::CreateDatagramTransport() {
-    return nullptr;
+    return CreateAsioDatagramTransport();
 }

@@ -30,7 +30,12 @@ private:
     bool FTicking = false;
 };
 
-// Analog clock with an hour event and an alarm.
+// Analog clock with an hour event and an alarm. The alarm fires on the tick
+// whose reading is the alarm second (date included), and also on a tick that
+// comes at most AlarmCatchUpSeconds after the previous one when the alarm
+// second fell between the two.
+constexpr int AlarmCatchUpSeconds = 60;
+
 class TVrAnalogClock : public TVrClockBase {
 public:
     using TVrClockBase::TVrClockBase;

@@ -78,6 +78,11 @@ bool ShutdownWindows(TPlatform& Platform, uint32_t Kind);
 // One key-down event of a virtual key.
 void SendKey(TPlatform& Platform, uint8_t Key);
 
+// A number in general format with Precision significant digits: fixed-point
+// for magnitudes from 0.0001 to below 10^Precision, otherwise scientific
+// ("1.23E-5", "-3.6E3"); trailing zeros dropped; DecimalSeparator as the point.
+std::string FormatGeneral(double Value, int Precision, const std::string& DecimalSeparator);
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TPlatform& Platform);

@@ -1,0 +1,22 @@
+#pragma once
+// A datagram transport on Asio: one UDP socket connected to one peer, for
+// IPv4 and IPv6, with a deadline on every receive.
+#include "platform/platform.h"
+
+#include <memory>
+
+class TAsioDatagramTransport : public TDatagramTransport {
+public:
+    TAsioDatagramTransport();
+    ~TAsioDatagramTransport() override;
+    void Connect(const std::string& Host, uint16_t Port) override;
+    void Send(const std::string& Bytes) override;
+    std::string Receive(int TimeoutMs, std::size_t MaxSize) override;
+    void Disconnect() override;
+
+private:
+    struct TState; // keeps Asio out of this header
+    std::unique_ptr<TState> FState;
+};
+
+std::unique_ptr<TDatagramTransport> CreateAsioDatagramTransport();

@@ -1,0 +1,48 @@
+#pragma once
+// A scripted datagram transport for the SNTP client: it records what the
+// client does and answers each request with the datagrams a script makes
+// from it.
+#include "net/sntp/SNTPWinshoe.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TSntpScript {
+    // The datagrams that answer a request, in order of arrival.
+    std::function<std::vector<std::string>(const std::string& Request)> Answer;
+    bool ConnectFails = false;
+    bool SendFails = false;
+    bool ReceiveFails = false;
+    std::vector<std::string> Calls; // "Connect(host,123)", "Send(48)", "Receive(48)", "Disconnect"
+    std::vector<std::string> Requests;
+    std::vector<int> Timeouts;
+    int Open = 0; // transports connected and not yet disconnected
+    std::deque<std::string> Pending;
+};
+
+class TScriptedTransport : public TDatagramTransport {
+public:
+    explicit TScriptedTransport(TSntpScript& Script) : FScript(Script) {}
+    ~TScriptedTransport() override { Disconnect(); }
+    void Connect(const std::string& Host, uint16_t Port) override;
+    void Send(const std::string& Bytes) override;
+    std::string Receive(int TimeoutMs, std::size_t MaxSize) override;
+    void Disconnect() override;
+
+private:
+    TSntpScript& FScript;
+    bool FConnected = false;
+};
+
+inline std::function<std::unique_ptr<TDatagramTransport>()> ScriptedTransports(TSntpScript& Script) {
+    return [&Script] { return std::make_unique<TScriptedTransport>(Script); };
+}
+
+// A server's reply to a request: the first byte (leap indicator, version,
+// mode), the stratum, the request's transmit time as originate time, and the
+// given transmit time.
+std::string ServerReply(const std::string& Request, const TNtpTimestamp& Transmit, uint8_t First = 0x24,
+                        uint8_t Stratum = 2);
