@@ -98,7 +98,7 @@ LRESULT CALLBACK KeyWindowProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
 
 } // namespace
 
-int main(int Argc, char** Argv) {
+int Run(int Argc, char** Argv) {
     if (Argc < 2) return Usage();
     const std::string Command = Argv[1];
     if ((Command == "wait-window" || Command == "wait-gone") && Argc == 4) {
@@ -204,4 +204,13 @@ int main(int Argc, char** Argv) {
         return 0;
     }
     return Usage();
+}
+
+// Arguments arrive as UTF-16 whatever the code page; the commands take UTF-8.
+int wmain(int Argc, wchar_t** WideArgv) {
+    std::vector<std::string> Texts;
+    for (int I = 0; I < Argc; ++I) Texts.push_back(Narrow(WideArgv[I]));
+    std::vector<char*> Argv;
+    for (std::string& Text : Texts) Argv.push_back(Text.data());
+    return Run(Argc, Argv.data());
 }

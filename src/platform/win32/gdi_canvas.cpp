@@ -43,8 +43,11 @@ std::wstring ResolveFace(const std::string& Name, int Charset) {
     // Windows; a CJK face stands in for it there.
     const bool WantedUsable = Faces.count(Wanted) && !(Name == "System" && Charset == gb2312Charset);
     if (WantedUsable) return Wanted;
-    static const wchar_t* const Chinese[] = {L"宋体", L"SimSun", L"Microsoft YaHei", L"微软雅黑", L"NSimSun",
-                                            L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
+    // Faces with both Chinese and Latin letters; some systems list them under
+    // their Chinese names only.
+    static const wchar_t* const Chinese[] = {L"宋体",           L"SimSun",          L"Microsoft YaHei",
+                                            L"微软雅黑",       L"NSimSun",         L"WenQuanYi Micro Hei",
+                                            L"文泉驿微米黑",   L"Noto Sans CJK SC", L"Noto Sans SC"};
     static const wchar_t* const Latin[] = {L"Tahoma", L"Segoe UI", L"Arial", L"Liberation Sans", L"DejaVu Sans"};
     if (Charset == gb2312Charset || Name == "宋体")
         for (const wchar_t* Face : Chinese)

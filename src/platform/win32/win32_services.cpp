@@ -164,8 +164,8 @@ uint32_t TWin32Platform::SystemVersionWord() {
     OSVERSIONINFOW Info{};
     Info.dwOSVersionInfoSize = sizeof Info;
     using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto RtlGetVersion =
-        reinterpret_cast<TRtlGetVersion>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+    auto RtlGetVersion = reinterpret_cast<TRtlGetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
     if (!RtlGetVersion || RtlGetVersion(&Info) != 0) return GetVersion();
     return (Info.dwBuildNumber & 0x7FFF) << 16 | (Info.dwMinorVersion & 0xFF) << 8 | (Info.dwMajorVersion & 0xFF);
 }
