@@ -11,8 +11,19 @@
 //   probe wait-title TEXT MS          wait for a visible window titled TEXT; print
 //                                     left top right bottom foreground(0/1) and the
 //                                     milliseconds waited
+//   probe wait-prefix TEXT MS        like wait-title for a title that starts with
+//                                     TEXT; prints the whole title first
+//   probe client-origin CLASS         print the screen position of the client area
 //   probe wait-untitled TEXT MS       wait until no visible window is titled TEXT;
 //                                     print the milliseconds waited
+//   probe notice-time CLASS MSG W L TEXT MS
+//                                     post the message, then wait for a visible
+//                                     window titled TEXT and for its going; print
+//                                     left top right bottom foreground(0/1), and
+//                                     the milliseconds from the post to its
+//                                     appearance and to its going
+//   probe answer TITLE ID             press the button ID (1 OK, 2 Cancel) of the
+//                                     visible dialog titled TITLE
 //   probe workarea                    print the work area
 //   probe foreground                  print the foreground window's class
 //   probe focus-self MS               show a window of the probe's own, keep it in
@@ -21,6 +32,9 @@
 //   probe broadcast-device EVENT      broadcast WM_DEVICECHANGE with wParam EVENT
 // Texts on the command line and in the output are UTF-8.
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +63,7 @@ struct TSearch {
     std::wstring Class;
     std::wstring Title;
     bool ByTitle = false;
+    bool Prefix = false;
     std::vector<HWND> Found;
 };
 
@@ -58,7 +73,9 @@ BOOL CALLBACK Collect(HWND Window, LPARAM Param) {
     if (Search->ByTitle) {
         if (!IsWindowVisible(Window)) return TRUE;
         GetWindowTextW(Window, Buffer, 512);
-        if (Search->Title == Buffer) Search->Found.push_back(Window);
+        const std::wstring Title = Buffer;
+        if (Search->Prefix ? Title.compare(0, Search->Title.size(), Search->Title) == 0 : Search->Title == Title)
+            Search->Found.push_back(Window);
     } else {
         GetClassNameW(Window, Buffer, 512);
         if (Search->Class == Buffer) Search->Found.push_back(Window);
@@ -73,10 +90,11 @@ std::vector<HWND> ByClass(const char* Class) {
     return Search.Found;
 }
 
-std::vector<HWND> ByTitle(const char* Title) {
+std::vector<HWND> ByTitle(const char* Title, bool Prefix = false) {
     TSearch Search;
     Search.Title = Wide(Title);
     Search.ByTitle = true;
+    Search.Prefix = Prefix;
     EnumWindows(Collect, reinterpret_cast<LPARAM>(&Search));
     return Search.Found;
 }
@@ -136,11 +154,16 @@ int Run(int Argc, char** Argv) {
         DWORD_PTR Result = 0;
         return SendMessageTimeoutW(Windows.front(), Msg, W, L, SMTO_NORMAL, 10000, &Result) ? 0 : 1;
     }
-    if (Command == "wait-title" && Argc == 4) {
+    if ((Command == "wait-title" || Command == "wait-prefix") && Argc == 4) {
         const DWORD Start = GetTickCount();
         while (GetTickCount() - Start < Number(Argv[3])) {
-            const auto Windows = ByTitle(Argv[2]);
+            const auto Windows = ByTitle(Argv[2], Command == "wait-prefix");
             if (!Windows.empty()) {
+                if (Command == "wait-prefix") {
+                    wchar_t Title[512] = {};
+                    GetWindowTextW(Windows.front(), Title, 512);
+                    std::printf("%s\n", Narrow(Title).c_str());
+                }
                 RECT R;
                 GetWindowRect(Windows.front(), &R);
                 std::printf("%ld %ld %ld %ld %d %lu\n", R.left, R.top, R.right, R.bottom,
@@ -149,6 +172,34 @@ int Run(int Argc, char** Argv) {
             }
             Sleep(10);
         }
+        return 1;
+    }
+    if (Command == "notice-time" && Argc == 8) {
+        const auto Windows = ByClass(Argv[2]);
+        if (Windows.empty()) return 1;
+        const DWORD Start = GetTickCount();
+        if (!PostMessageW(Windows.front(), static_cast<UINT>(Number(Argv[3])), Number(Argv[4]),
+                          static_cast<LPARAM>(Number(Argv[5]))))
+            return 1;
+        const DWORD Limit = Number(Argv[7]);
+        HWND Bar = nullptr;
+        DWORD Appeared = 0;
+        while (GetTickCount() - Start < Limit) {
+            const auto Found = ByTitle(Argv[6]);
+            if (!Bar && !Found.empty()) {
+                Bar = Found.front();
+                Appeared = GetTickCount() - Start;
+                RECT R;
+                GetWindowRect(Bar, &R);
+                std::printf("%ld %ld %ld %ld %d ", R.left, R.top, R.right, R.bottom,
+                            GetForegroundWindow() == Bar ? 1 : 0);
+            } else if (Bar && Found.empty()) {
+                std::printf("%lu %lu\n", Appeared, GetTickCount() - Start);
+                return 0;
+            }
+            Sleep(5);
+        }
+        std::printf("\n");
         return 1;
     }
     if (Command == "wait-untitled" && Argc == 4) {
@@ -161,6 +212,19 @@ int Run(int Argc, char** Argv) {
             Sleep(10);
         }
         return 1;
+    }
+    if (Command == "client-origin" && Argc == 3) {
+        const auto Windows = ByClass(Argv[2]);
+        if (Windows.empty()) return 1;
+        POINT Origin{0, 0};
+        ClientToScreen(Windows.front(), &Origin);
+        std::printf("%ld %ld\n", Origin.x, Origin.y);
+        return 0;
+    }
+    if (Command == "answer" && Argc == 4) {
+        const auto Windows = ByTitle(Argv[2]);
+        if (Windows.empty()) return 1;
+        return PostMessageW(Windows.front(), WM_COMMAND, MAKEWPARAM(Number(Argv[3]), BN_CLICKED), 0) ? 0 : 1;
     }
     if (Command == "workarea" && Argc == 2) {
         RECT R;
@@ -208,6 +272,7 @@ int Run(int Argc, char** Argv) {
 
 // Arguments arrive as UTF-16 whatever the code page; the commands take UTF-8.
 int wmain(int Argc, wchar_t** WideArgv) {
+    _setmode(_fileno(stdout), _O_BINARY); // plain "\n" line ends for the shell
     std::vector<std::string> Texts;
     for (int I = 0; I < Argc; ++I) Texts.push_back(Narrow(WideArgv[I]));
     std::vector<char*> Argv;

@@ -2,6 +2,7 @@
 // The Windows program: the platform interface over Win32, the native windows
 // for the core's models, and the message loop.
 #include "platform/platform.h"
+#include "ui/controls/bitmap.h"
 #include "ui/controls/control.h"
 
 #include <windows.h>
@@ -119,6 +120,7 @@ private:
     void DestroyPopupMenu();
     void MeasureMenuItem(MEASUREITEMSTRUCT& Measure);
     void DrawMenuItem(const DRAWITEMSTRUCT& Draw);
+    const TBitmap* MenuPicture(const TMenuItem& Item) const;
     void StartClockTimer();
     void OnClockTimer();
     HWND OwnerForBox(TBoxOwner Owner) const;
@@ -143,5 +145,4 @@ private:
     std::map<HWND, std::function<void(TMessage&)>> FUtilityProcs;
     HMENU FPopupMenu = nullptr;
     std::vector<TMenuItem*> FMenuItems; // command id - 1 -> entry
-    std::vector<HBITMAP> FMenuBitmaps;
 };

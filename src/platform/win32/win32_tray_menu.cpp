@@ -13,29 +13,6 @@ namespace {
 
 const UINT TrayIconId = 1;
 
-// A 32-bit premultiplied bitmap of a picture, as menus show it.
-HBITMAP MenuBitmap(const TBitmap& Picture) {
-    if (Picture.Empty()) return nullptr;
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    Info.bmiHeader.biWidth = Picture.Width;
-    Info.bmiHeader.biHeight = -Picture.Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
-    void* Bits = nullptr;
-    HBITMAP Bitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (!Bitmap) return nullptr;
-    auto* Out = static_cast<uint32_t*>(Bits);
-    for (std::size_t I = 0; I < Picture.Pixels.size(); ++I) {
-        const uint32_t P = Picture.Pixels[I];
-        const uint32_t A = P >> 24;
-        Out[I] = (A << 24) | ((((P >> 16) & 0xFF) * A / 255) << 16) | ((((P >> 8) & 0xFF) * A / 255) << 8) |
-                 ((P & 0xFF) * A / 255);
-    }
-    return Bitmap;
-}
-
 TFont MenuFont() {
     NONCLIENTMETRICSW Metrics{};
     Metrics.cbSize = sizeof Metrics;
@@ -90,8 +67,6 @@ void TWin32Platform::OnTrayCallback(UINT Event) {
 void TWin32Platform::DestroyPopupMenu() {
     if (FPopupMenu) DestroyMenu(FPopupMenu);
     FPopupMenu = nullptr;
-    for (HBITMAP Bitmap : FMenuBitmaps) DeleteObject(Bitmap);
-    FMenuBitmaps.clear();
     FMenuItems.clear();
 }
 
@@ -121,13 +96,11 @@ HMENU TWin32Platform::BuildPopupMenu() {
             Info.fType = MFT_STRING;
             Info.fMask |= MIIM_STRING;
             Info.dwTypeData = Caption.data();
-            const int Image = Item->ImageIndex;
-            if (Menu.Images && Image >= 0 && Image < Menu.Images->Count()) {
-                if (HBITMAP Bitmap = MenuBitmap(Menu.Images->Pictures[static_cast<std::size_t>(Image)])) {
-                    FMenuBitmaps.push_back(Bitmap);
-                    Info.fMask |= MIIM_BITMAP;
-                    Info.hbmpItem = Bitmap;
-                }
+            // The picture is drawn on request, so that its transparency is
+            // kept on every system.
+            if (MenuPicture(*Item)) {
+                Info.fMask |= MIIM_BITMAP;
+                Info.hbmpItem = HBMMENU_CALLBACK;
             }
         }
         InsertMenuItemW(FPopupMenu, Id - 1, TRUE, &Info);
@@ -151,9 +124,22 @@ void TWin32Platform::ShowTrayMenu() {
     }
 }
 
+const TBitmap* TWin32Platform::MenuPicture(const TMenuItem& Item) const {
+    const TImageList* Images = FForm1->PopupMenu1.Images;
+    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
+    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
+}
+
 void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     if (Measure.itemData < 1 || Measure.itemData > FMenuItems.size()) return;
     TMenuItem* Item = FMenuItems[Measure.itemData - 1];
+    if (!FForm1->PopupMenu1.OwnerDraw) {
+        // The system's look asks only for the picture's size.
+        const TBitmap* Picture = MenuPicture(*Item);
+        Measure.itemWidth = Picture ? static_cast<UINT>(Picture->Width) : 0;
+        Measure.itemHeight = Picture ? static_cast<UINT>(Picture->Height) : 0;
+        return;
+    }
     HDC DC = GetDC(FMainWnd);
     {
         TGdiCanvas Canvas(DC);
@@ -168,6 +154,15 @@ void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
 void TWin32Platform::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
     if (Draw.itemData < 1 || Draw.itemData > FMenuItems.size()) return;
     TMenuItem* Item = FMenuItems[Draw.itemData - 1];
+    if (!FForm1->PopupMenu1.OwnerDraw) {
+        if (const TBitmap* Picture = MenuPicture(*Item)) {
+            TGdiCanvas Canvas(Draw.hDC);
+            const RECT& R = Draw.rcItem;
+            Canvas.DrawBitmap(R.left + (R.right - R.left - Picture->Width) / 2,
+                              R.top + (R.bottom - R.top - Picture->Height) / 2, *Picture);
+        }
+        return;
+    }
     if (!Item->OnAdvancedDrawItem) return;
     TGdiCanvas Canvas(Draw.hDC);
     Canvas.Font = MenuFont();

@@ -1,0 +1,280 @@
+#!/bin/sh
+# End-to-end tests of tembrel.exe under Wine: start-up and the single
+# instance, notices, hotkeys from another program, sounds, device broadcasts,
+# the screen-saver filter, the time check, the exit and its settings file;
+# and screenshots of every page, the tray menu in both looks and a notice.
+#
+# usage: run-tests.sh TEMBREL_EXE PROBE_EXE TOOL_EXE OUT_DIR SOURCE_DIR
+# Needs a display and an audio server: without them it runs itself under
+# scripts/with-desktop.
+set -u
+exe=$1 probe=$2 tool=$3 out=$4 src=$5
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${TEMBREL_IN_DESKTOP:-}" ]; then
+  TEMBREL_IN_DESKTOP=1 exec "$src/scripts/with-desktop" sh "$0" "$@"
+fi
+
+wine=/usr/lib/wine/wine64
+command -v wine64 >/dev/null 2>&1 && wine=$(command -v wine64)
+export WINEDEBUG=-all LANG=zh_CN.UTF-8
+class="lumora声道控制"
+failures=0
+mkdir -p "$out"
+work=$(mktemp -d /tmp/tembrel-e2e.XXXXXX)
+export WINEPREFIX="${WINEPREFIX:-$work/prefix}"
+cp "$exe" "$work/tembrel.exe"
+log="$work/tembrel.log"
+
+probe() { "$wine" "$probe" "$@"; }
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  desc=$1; shift
+  if "$@"; then pass "$desc"; else fail "$desc"; fi
+}
+
+start_tembrel() {
+  (cd "$work" && exec "$wine" "$work/tembrel.exe" >>"$log" 2>&1) &
+  tembrel_pid=$!
+  probe wait-window "$class" 30000
+}
+
+stop_tembrel() {
+  probe post "$class" 0x0010 0 0 # WM_CLOSE from outside ends the program
+  probe wait-gone "$class" 15000
+  wait "$tembrel_pid" 2>/dev/null
+}
+
+# The main window's client area on the screen, and a click at a place in it.
+client_click() { # client_click X Y
+  set -- "$1" "$2" $(probe client-origin "$class")
+  xdotool mousemove $(($3 + $1)) $(($4 + $2)) click 1
+  sleep 0.4
+}
+
+# Tab centres along the page control's strip, in client coordinates.
+tab_x() { case $1 in 1) echo 34 ;; 2) echo 98 ;; 3) echo 162 ;; 4) echo 226 ;; 5) echo 281 ;; esac; }
+
+show_main() {
+  probe post "$class" 0x8001 0 0x0203 # a double click on the tray icon
+  for _ in $(seq 50); do [ "$(probe visible "$class")" = 1 ] && break; sleep 0.1; done
+  sleep 0.5
+}
+
+screenshot() { # screenshot NAME X Y W H
+  xwd -root -silent | convert xwd:- -crop "$4x$5+$2+$3" +repage "$out/$1.png"
+}
+
+# A window of the test's own holds the focus, as a media player would.
+focus_player() {
+  probe focus-self 60000 >"$work/keys.txt" &
+  player_pid=$!
+  for _ in $(seq 100); do grep -q ready "$work/keys.txt" 2>/dev/null && break; sleep 0.1; done
+  player=$(xdotool search --name '^probe$' | head -n 1)
+  xdotool windowactivate --sync "$player" 2>/dev/null || xdotool windowfocus --sync "$player"
+  sleep 0.3
+}
+
+key() { xdotool key --clearmodifiers "$1"; }
+quietly() { "$@" >/dev/null; }
+
+echo "# Tembrel end-to-end under Wine ($("$wine" --version 2>/dev/null)), display $DISPLAY"
+
+# ---- Start-up and the single instance ---------------------------------------
+if start_tembrel; then pass "the program starts and its main window exists"; else fail "the program starts"; fi
+check "the main window is hidden after start" test "$(probe visible "$class")" = 0
+sleep 1
+t0=$(date +%s)
+(cd "$work" && "$wine" "$work/tembrel.exe" >>"$log" 2>&1)
+second=$?
+t1=$(date +%s)
+check "a second start ends with exit code 0" test "$second" = 0
+check "a second start ends at once" test $((t1 - t0)) -lt 10
+check "one main window remains" test "$(probe count "$class")" = 1
+check "the second start leaves the main window hidden" test "$(probe visible "$class")" = 0
+
+# ---- A notice ---------------------------------------------------------------------
+set -- $(probe workarea)
+work_bottom=$4 work_right=$3 work_left=$1
+# WM_HOTKEY for Shift (4) + Left arrow (0x25), as the system posts it.
+if bar=$(probe notice-time "$class" 0x0312 0 0x00250004 "左声道" 6000); then
+  set -- $bar
+  check "the notice sits on the bottom edge of the work area" test "$4" = "$work_bottom"
+  check "the notice bar is 23 pixels high" test $(($4 - $2)) = 23
+  check "the notice bar spans the work area" test "$1-$3" = "$work_left-$work_right"
+  check "the notice bar is not the foreground window" test "$5" = 0
+  check "the notice closes about 1.7 s after it appeared (took $(($7 - $6)) ms)" \
+    test $(($7 - $6)) -ge 1500 -a $(($7 - $6)) -le 2500
+else
+  fail "a hotkey message shows the notice 左声道 and it closes by itself"
+fi
+probe post "$class" 0x0312 0 0x00250004
+probe wait-title "左声道" 3000 >/dev/null && sleep 0.2
+screenshot notice "$work_left" $((work_bottom - 40)) $((work_right - work_left)) 40
+sleep 2
+
+# ---- Screenshots of the pages and the tray menu ---------------------------------------
+show_main
+set -- $(probe rect "$class")
+win_x=$1 win_y=$2 win_w=$(($3 - $1)) win_h=$(($4 - $2))
+for page in 1 2 3 4 5; do
+  client_click "$(tab_x $page)" 12
+  screenshot "page-$page" "$win_x" "$win_y" "$win_w" "$win_h"
+done
+client_click "$(tab_x 1)" 12
+
+tray_menu_shot() { # tray_menu_shot NAME
+  xdotool mousemove 600 300
+  probe post "$class" 0x8001 0 0x0204 # the right button pressed on the tray icon
+  sleep 1.2
+  xdotool mousemove 620 385 # over an entry, to show its highlight
+  sleep 0.6
+  screenshot "$1" 590 290 280 260
+  key Escape
+  xdotool mousemove 1000 10 click 1 # a click elsewhere closes it in any case
+  sleep 0.5
+}
+tray_menu_shot tray-menu-flat
+
+# ---- Hotkeys from another program ---------------------------------------------------
+# Untick row 0 (Shift+Left) in the hotkey list: page 快捷键, the row's check box.
+client_click "$(tab_x 4)" 12
+client_click 25 49
+client_click "$(tab_x 1)" 12
+probe post "$class" 0x0112 0xF060 0 # the close button: hides the window
+sleep 0.5
+focus_player
+key shift+Left
+if probe wait-title "左声道" 2000 >/dev/null; then fail "an unticked row does nothing"; else pass "an unticked row does nothing"; fi
+key shift+Right
+check "Shift+Right from another program shows 右声道" quietly probe wait-title "右声道" 4000
+key shift+Return
+check "Shift+Enter shows 左右声道均衡" quietly probe wait-title "左右声道均衡" 4000
+key shift+Up
+check "Shift+Up steps the volume up" quietly probe wait-prefix "音量" 4000
+sleep 2
+: >"$work/keys.txt.before"
+key shift+F2
+check "Shift+F2 shows its notice" quietly probe wait-title "切换VobSub字幕的下一语言..." 4000
+sleep 0.5
+check "Shift+F2 sends F14 then F16 to the program with the focus" \
+  sh -c "grep -A1 'key 0x7d' '$work/keys.txt' | grep -q 'key 0x7f'"
+sleep 2
+
+# Shift+Backspace: the time on the bar, and the talking clock into the sound server.
+monitor=@DEFAULT_MONITOR@
+parecord --device="$monitor" --file-format=wav "$work/speech.wav" 2>/dev/null &
+rec_pid=$!
+sleep 0.5
+key shift+BackSpace
+if title=$(probe wait-prefix "现在时刻:" 4000); then
+  title=$(echo "$title" | head -n 1)
+  shown=${title#现在时刻:}
+  now=$(date +%H:%M:%S)
+  diff=$(( $(date -d "$now" +%s) - $(date -d "$shown" +%s 2>/dev/null || echo 0) ))
+  check "Shift+Backspace shows 现在时刻: with the time ($shown)" test "${diff#-}" -le 3
+else
+  fail "Shift+Backspace shows 现在时刻:"
+fi
+sleep 8
+kill "$rec_pid" 2>/dev/null
+wait "$rec_pid" 2>/dev/null
+if [ -s "$work/speech.wav" ]; then
+  rms=$(sox "$work/speech.wav" -n stat 2>&1 | awk '/RMS *amplitude/ {print $3}')
+  check "the spoken time reaches the sound server (RMS $rms)" awk "BEGIN { exit !($rms > 0.003) }"
+  # Its audible length against the clips of that time.
+  hhmm=$(echo "$shown" | cut -c1-5)
+  expected=0
+  for clip in $("$wine" "$tool" clips "$hhmm" 2>/dev/null | tr -d '\r'); do
+    name=$(echo "$clip" | tr a-z A-Z)
+    expected=$(awk "BEGIN { print $expected + $(soxi -D "$src/resources/sounds/$name.wav") }")
+  done
+  sox "$work/speech.wav" "$work/voiced.wav" silence 1 0.02 0.5% -1 0.4 0.5% 2>/dev/null
+  heard=$(soxi -D "$work/voiced.wav" 2>/dev/null || echo 0)
+  check "the recording is as long as the clips of $hhmm (heard $heard s, clips $expected s)" \
+    awk "BEGIN { exit !($expected > 1 && $heard > $expected * 0.7 && $heard < $expected + 2.5) }"
+  cp "$work/speech.wav" "$out/spoken-time.wav"
+else
+  fail "the spoken time could be recorded from the sound server"
+fi
+
+# ---- Device broadcasts and the screen-saver filter ------------------------------------
+probe broadcast-device 0x8000
+check "a device arrival shows CD-ROM里有光盘。" quietly probe wait-title "CD-ROM里有光盘。" 4000
+sleep 2
+kill "$player_pid" 2>/dev/null
+wait "$player_pid" 2>/dev/null
+
+# ---- The exit writes the settings ---------------------------------------------------------
+stop_tembrel
+check "WM_CLOSE ends the program" test "$(probe count "$class")" = 0
+ini="$work/tembrel.ini"
+keys=$(tr -d '\r' <"$ini" 2>/dev/null | sed -n 's/^\([A-Za-z0-9]*\)=.*/\1/p' | tr '\n' ' ')
+expected_keys="State position width height left top HourReportEnable HourPopupEnable ScreenEnable AlarmEnable AlarmType AlarmTime AlarmStr MessageStayOnTop MenuXPEnable TimeFormat24 QueryReportEnable MsgColor MsgBoxColor MsgFile"
+for n in $(seq 16); do expected_keys="$expected_keys hotkey$n"; done
+check "tembrel.ini holds the 36 keys in order" test "$keys" = "$expected_keys "
+check "the row unticked in the list is saved as hotkey1=0" grep -q '^hotkey1=0' "$ini"
+check "the other rows stay enabled" grep -q '^hotkey2=1' "$ini"
+
+# ---- The standard menu look, the screen-saver filter and the time check ---------------------
+sed -i 's/^MenuXPEnable=1/MenuXPEnable=0/' "$ini"
+: >"$log"
+(cd "$work" && WINEDEBUG=-all,+message exec "$wine" "$work/tembrel.exe" >>"$log" 2>&1) &
+tembrel_pid=$!
+probe wait-window "$class" 30000
+sleep 2
+tray_menu_shot tray-menu-standard
+probe post "$class" 0x0112 0xF140 0 # WM_SYSCOMMAND SC_SCREENSAVE
+probe post "$class" 0x0112 0xF110 0 # SC_ARRANGE, harmless, which does get through
+sleep 1
+check "the screen saver's request is dropped before it reaches the window" \
+  sh -c "grep -q 'WM_SYSCOMMAND dispatched *wp=0000f110' '$log' && ! grep -q 'WM_SYSCOMMAND dispatched *wp=0000f140' '$log'"
+
+# The time check against chronyd on this machine, reached under a listed name.
+if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
+  chrony="$work/chrony"
+  mkdir -p "$chrony"
+  printf 'port 123\nbindaddress 127.0.0.1\nallow 127.0.0.1\nlocal stratum 8\ncmdport 0\npidfile %s/pid\ndriftfile %s/drift\n' \
+    "$chrony" "$chrony" >"$chrony/chrony.conf"
+  /usr/sbin/chronyd -x -f "$chrony/chrony.conf" -u root >/dev/null 2>&1
+  cp /etc/hosts "$work/hosts.saved"
+  echo "127.0.0.1 time.nist.gov" >>/etc/hosts
+  show_main
+  client_click "$(tab_x 2)" 12
+  client_click 160 221 # the server list opens below it
+  sleep 0.4
+  client_click 140 240 # its first entry
+  client_click 285 221 # 校时
+  if probe wait-title "Tembrel 询问" 5000 >/dev/null; then
+    probe answer "Tembrel 询问" 1
+    if probe wait-title "Tembrel 确认操作" 12000 >/dev/null; then
+      pass "the time check against a local server asks about the offset"
+      screenshot time-check-question 0 0 1024 768
+      probe answer "Tembrel 确认操作" 2 # Cancel: the clock stays as it is
+    else
+      fail "the time check against a local server asks about the offset"
+      screenshot time-check-failed 0 0 1024 768
+      probe answer "Tembrel 信息" 1
+    fi
+  else
+    fail "the time check asks first"
+    screenshot time-check-failed 0 0 1024 768
+  fi
+  cp "$work/hosts.saved" /etc/hosts
+  kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null
+else
+  echo "skip - the time check needs root and chronyd for a server on port 123"
+fi
+stop_tembrel
+
+echo "# screenshots in $out"
+if [ "$failures" -gt 0 ]; then
+  cp "$log" "$out/tembrel.log" 2>/dev/null
+  echo "# Tembrel's output is in $out/tembrel.log"
+fi
+rm -rf "$work"
+if [ "$failures" -gt 0 ]; then
+  echo "# $failures check(s) failed"
+  exit 1
+fi
+echo "# all checks passed"
