@@ -104,6 +104,14 @@ TEST_F(CheckListPainter, PaintsTheRowsShownWithTheirMarksAndTheSelection) {
     EXPECT_EQ(TickLines, 4);
 }
 
+TEST_F(CheckListPainter, GreysTheRowsThatCannotWork) {
+    List.SetUnavailable(2, true);
+    TRecordingCanvas Canvas;
+    PaintCheckList(List, Canvas, Local(List), {});
+    for (const TCanvasCall& Call : Canvas.Of(TCanvasOp::DrawText))
+        EXPECT_EQ(Call.Font.Color, Call.Text == List.Items()[2] ? clGrayText : List.Font.Color) << Call.Text;
+}
+
 TEST_F(CheckListPainter, ShortListHasNoScrollBar) {
     List.SetItems(Rows(5));
     EXPECT_FALSE(CheckListHasScrollBar(List));

@@ -262,14 +262,15 @@ TEST(Alarm, ShowsANoticeAndRunsTheChosenAction) {
     T.P.ClearLog();
     T.F.VrAnalogClock1Alarm(&T.F.VrAnalogClock1);
     EXPECT_EQ(T.Log(), (std::vector<std::string>{"Notice([07:30:00] 运行:C:\\Tools\\backup.cmd)",
-                                 "ShellOpen(C:\\Tools\\backup.cmd)"}));
+                                                 "ShellOpen(C:\\Tools\\backup.cmd)"}));
 
     T.F.FlatComboBoxHint.SetText("");
     T.F.FlatRadioButton3.SetChecked(true);
     T.P.SetTime("2026-12-15 07:30:01");
     T.P.ClearLog();
     T.F.VrAnalogClock1Alarm(&T.F.VrAnalogClock1);
-    EXPECT_EQ(T.Log(), (std::vector<std::string>{"Notice([07:30:01] )"})); // an empty message: the prefix alone
+    EXPECT_EQ(T.Log(),
+              (std::vector<std::string>{"Notice([07:30:01] )"})); // an empty message: the prefix alone
 }
 
 TEST(Alarm, ShutsDownOrQuitsAsTheirOwnCommandsDo) {
@@ -317,8 +318,8 @@ TEST(Alarm, AtAFullHourFollowsTheHourlyReportOfTheSameTick) {
     T.P.SetTime("2026-12-15 07:00:00");
     T.P.ClearLog();
     T.F.ClockTick();
-    EXPECT_EQ(ReportSteps(T),
-              (std::vector<std::string>{"Notice(现在时刻:07:00:00)", "chime", "speak", "Notice([07:00:00] 早上好)"}));
+    EXPECT_EQ(ReportSteps(T), (std::vector<std::string>{"Notice(现在时刻:07:00:00)", "chime", "speak",
+                                                        "Notice([07:00:00] 早上好)"}));
 }
 
 TEST(Alarm, SetToAPassedTimeOrOnlySwitchedOnNeverFires) {

@@ -55,5 +55,3 @@ struct TTimeForm {
 private:
     std::string FLastNotice;
 };
-
-

@@ -87,13 +87,14 @@ TEST(ShowTimeNow, ShowsTheTimeAndSpeaksWhenAsked) {
     T.P.SetTime("2026-12-15 21:05:07");
     T.F.ShowTimeNow(); // the notice is in 24-hour form whatever the phrasing
     EXPECT_EQ(T.Lines({"Notice(", "PlayResourceSound"}),
-              (std::vector<std::string>{"Notice(现在时刻:21:05:07)", Play("timenow"), Play("em"), Play("t09"), Play("point"),
-                        Play("t00"), Play("t05"), Play("min")}));
+              (std::vector<std::string>{"Notice(现在时刻:21:05:07)", Play("timenow"), Play("em"), Play("t09"),
+                                        Play("point"), Play("t00"), Play("t05"), Play("min")}));
 
     TTimeForm Quiet;
     Quiet.F.FlatCheckBoxQuery.SetChecked(false);
     Quiet.P.SetTime("2026-12-15 09:05:07");
     Quiet.F.ShowTimeNow();
-    EXPECT_EQ(Quiet.Lines({"Notice(", "PlayResourceSound"}), (std::vector<std::string>{"Notice(现在时刻:09:05:07)"}));
+    EXPECT_EQ(Quiet.Lines({"Notice(", "PlayResourceSound"}),
+              (std::vector<std::string>{"Notice(现在时刻:09:05:07)"}));
     EXPECT_TRUE(Quiet.P.Sounds.empty());
 }

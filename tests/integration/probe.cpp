@@ -74,7 +74,8 @@ BOOL CALLBACK Collect(HWND Window, LPARAM Param) {
         if (!IsWindowVisible(Window)) return TRUE;
         GetWindowTextW(Window, Buffer, 512);
         const std::wstring Title = Buffer;
-        if (Search->Prefix ? Title.compare(0, Search->Title.size(), Search->Title) == 0 : Search->Title == Title)
+        if (Search->Prefix ? Title.compare(0, Search->Title.size(), Search->Title) == 0
+                           : Search->Title == Title)
             Search->Found.push_back(Window);
     } else {
         GetClassNameW(Window, Buffer, 512);
@@ -99,7 +100,9 @@ std::vector<HWND> ByTitle(const char* Title, bool Prefix = false) {
     return Search.Found;
 }
 
-unsigned long Number(const char* Text) { return std::strtoul(Text, nullptr, 0); }
+unsigned long Number(const char* Text) {
+    return std::strtoul(Text, nullptr, 0);
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: probe COMMAND ARGS (see the source)\n");
@@ -244,8 +247,8 @@ int Run(int Argc, char** Argv) {
         Class.hInstance = GetModuleHandleW(nullptr);
         Class.lpszClassName = L"TembrelProbe";
         RegisterClassW(&Class);
-        HWND Window = CreateWindowExW(0, L"TembrelProbe", L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
-                                      200, nullptr, nullptr, Class.hInstance, nullptr);
+        HWND Window = CreateWindowExW(0, L"TembrelProbe", L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                      300, 200, nullptr, nullptr, Class.hInstance, nullptr);
         SetForegroundWindow(Window);
         SetFocus(Window);
         std::printf("ready\n");
@@ -264,7 +267,8 @@ int Run(int Argc, char** Argv) {
     }
     if (Command == "broadcast-device" && Argc == 3) {
         DWORD_PTR Result = 0;
-        SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, Number(Argv[2]), 0, SMTO_ABORTIFHUNG, 5000, &Result);
+        SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, Number(Argv[2]), 0, SMTO_ABORTIFHUNG, 5000,
+                            &Result);
         return 0;
     }
     return Usage();
@@ -274,8 +278,10 @@ int Run(int Argc, char** Argv) {
 int wmain(int Argc, wchar_t** WideArgv) {
     _setmode(_fileno(stdout), _O_BINARY); // plain "\n" line ends for the shell
     std::vector<std::string> Texts;
-    for (int I = 0; I < Argc; ++I) Texts.push_back(Narrow(WideArgv[I]));
+    for (int I = 0; I < Argc; ++I)
+        Texts.push_back(Narrow(WideArgv[I]));
     std::vector<char*> Argv;
-    for (std::string& Text : Texts) Argv.push_back(Text.data());
+    for (std::string& Text : Texts)
+        Argv.push_back(Text.data());
     return Run(Argc, Argv.data());
 }

@@ -153,6 +153,23 @@ check "Shift+Enter shows 左右声道均衡" quietly probe wait-title "左右声
 key shift+Up
 check "Shift+Up steps the volume up" quietly probe wait-prefix "音量" 4000
 sleep 2
+key shift+Down
+check "Shift+Down steps the volume down" quietly probe wait-prefix "音量" 4000
+sleep 2
+for pair in "F1 切换VobSub字幕..." "F3 切换VobSub字幕的上一语言..." "F4 显示VobSub字幕" "F5 关闭VobSub字幕"; do
+  set -- $pair
+  key "shift+$1"
+  check "Shift+$1 shows $2" quietly probe wait-title "$2" 4000
+  sleep 2
+done
+# The CD door: there is no drive under Wine, so the command fails quietly and
+# the program goes on answering.
+key shift+Prior
+key shift+Next
+sleep 1
+key shift+Right
+check "the program goes on after the CD door commands" quietly probe wait-title "右声道" 4000
+sleep 2
 : >"$work/keys.txt.before"
 key shift+F2
 check "Shift+F2 shows its notice" quietly probe wait-title "切换VobSub字幕的下一语言..." 4000
@@ -262,10 +279,19 @@ if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
   fi
   cp "$work/hosts.saved" /etc/hosts
   kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null
+  probe post "$class" 0x0112 0xF060 0 # hide the window again
 else
   echo "skip - the time check needs root and chronyd for a server on port 123"
 fi
-stop_tembrel
+
+# Shift+F10 from another program ends Tembrel.
+focus_player
+key shift+F10
+check "Shift+F10 shows Tembrel正准备关闭..." quietly probe wait-title "Tembrel正准备关闭..." 4000
+check "Shift+F10 ends the program" quietly probe wait-gone "$class" 15000
+wait "$tembrel_pid" 2>/dev/null
+kill "$player_pid" 2>/dev/null
+wait "$player_pid" 2>/dev/null
 
 echo "# screenshots in $out"
 if [ "$failures" -gt 0 ]; then

@@ -45,10 +45,11 @@ std::wstring ResolveFace(const std::string& Name, int Charset) {
     if (WantedUsable) return Wanted;
     // Faces with both Chinese and Latin letters; some systems list them under
     // their Chinese names only.
-    static const wchar_t* const Chinese[] = {L"宋体",           L"SimSun",          L"Microsoft YaHei",
-                                            L"微软雅黑",       L"NSimSun",         L"WenQuanYi Micro Hei",
-                                            L"文泉驿微米黑",   L"Noto Sans CJK SC", L"Noto Sans SC"};
-    static const wchar_t* const Latin[] = {L"Tahoma", L"Segoe UI", L"Arial", L"Liberation Sans", L"DejaVu Sans"};
+    static const wchar_t* const Chinese[] = {L"宋体",         L"SimSun",           L"Microsoft YaHei",
+                                             L"微软雅黑",     L"NSimSun",          L"WenQuanYi Micro Hei",
+                                             L"文泉驿微米黑", L"Noto Sans CJK SC", L"Noto Sans SC"};
+    static const wchar_t* const Latin[] = {L"Tahoma", L"Segoe UI", L"Arial", L"Liberation Sans",
+                                           L"DejaVu Sans"};
     if (Charset == gb2312Charset || Name == "宋体")
         for (const wchar_t* Face : Chinese)
             if (Faces.count(Face)) return Face;
@@ -91,7 +92,8 @@ public:
                 if (Canvas.Pen.Style == TPenStyle::Dot) Style = PS_ALTERNATE;
                 if (Canvas.Pen.Style == TPenStyle::Dash) Style = PS_DASH;
                 FPen = Style == PS_SOLID && Canvas.Pen.Width > 1
-                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, Canvas.Pen.Width, &Brush, 0, nullptr)
+                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, Canvas.Pen.Width, &Brush,
+                                          0, nullptr)
                            : ExtCreatePen(PS_COSMETIC | Style, 1, &Brush, 0, nullptr);
                 FOldPen = SelectObject(DC, FPen);
             }
@@ -122,7 +124,9 @@ private:
 
 TGdiCanvas::TGdiCanvas(HDC DC) : FDC(DC), FSavedDC(SaveDC(DC)) {}
 
-TGdiCanvas::~TGdiCanvas() { RestoreDC(FDC, FSavedDC); }
+TGdiCanvas::~TGdiCanvas() {
+    RestoreDC(FDC, FSavedDC);
+}
 
 void TGdiCanvas::FillRect(const TRect& Rect) {
     const RECT R{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
@@ -151,11 +155,14 @@ void TGdiCanvas::Polygon(const std::vector<TPoint>& Points) {
     TSelection Selection(FDC, *this, true, true);
     std::vector<POINT> P;
     P.reserve(Points.size());
-    for (const TPoint& Point : Points) P.push_back({Point.X, Point.Y});
+    for (const TPoint& Point : Points)
+        P.push_back({Point.X, Point.Y});
     ::Polygon(FDC, P.data(), static_cast<int>(P.size()));
 }
 
-void TGdiCanvas::MoveTo(int X, int Y) { MoveToEx(FDC, X, Y, nullptr); }
+void TGdiCanvas::MoveTo(int X, int Y) {
+    MoveToEx(FDC, X, Y, nullptr);
+}
 
 void TGdiCanvas::LineTo(int X, int Y) {
     TSelection Selection(FDC, *this, true, false);
@@ -204,7 +211,8 @@ void TGdiCanvas::DrawBitmap(int X, int Y, const TBitmap& Bitmap) {
     for (std::size_t I = 0; I < Bitmap.Pixels.size(); ++I) {
         const uint32_t P = Bitmap.Pixels[I];
         const uint32_t A = P >> 24;
-        const uint32_t R = ((P >> 16) & 0xFF) * A / 255, G = ((P >> 8) & 0xFF) * A / 255, B = (P & 0xFF) * A / 255;
+        const uint32_t R = ((P >> 16) & 0xFF) * A / 255, G = ((P >> 8) & 0xFF) * A / 255,
+                       B = (P & 0xFF) * A / 255;
         Out[I] = (A << 24) | (R << 16) | (G << 8) | B;
     }
     HDC MemDC = CreateCompatibleDC(FDC);
@@ -225,7 +233,8 @@ TBufferedPaint::TBufferedPaint(HDC Target, const RECT& Area) : FTarget(Target), 
 
 TBufferedPaint::~TBufferedPaint() {
     SetWindowOrgEx(FMemDC, 0, 0, nullptr);
-    BitBlt(FTarget, FArea.left, FArea.top, FArea.right - FArea.left, FArea.bottom - FArea.top, FMemDC, 0, 0, SRCCOPY);
+    BitBlt(FTarget, FArea.left, FArea.top, FArea.right - FArea.left, FArea.bottom - FArea.top, FMemDC, 0, 0,
+           SRCCOPY);
     SelectObject(FMemDC, FOldBitmap);
     DeleteObject(FBitmap);
     DeleteDC(FMemDC);

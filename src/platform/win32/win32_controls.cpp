@@ -31,7 +31,9 @@ bool Contains(const TRect& Rect, int X, int Y) {
     return X >= Rect.Left && X < Rect.Right && Y >= Rect.Top && Y < Rect.Bottom;
 }
 
-template <class T> T* As(TControl* Control) { return dynamic_cast<T*>(Control); }
+template <class T> T* As(TControl* Control) {
+    return dynamic_cast<T*>(Control);
+}
 
 // Controls that take the keyboard focus when clicked or tabbed to.
 bool Focusable(const TControl& Control) {
@@ -74,13 +76,14 @@ TWin32ControlHost::TWin32ControlHost(TWin32Platform& Platform, TForm1& Form, HWN
     Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     Class.lpszClassName = HintClass;
     RegisterClassExW(&Class);
-    FHintWnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass, L"", WS_POPUP, 0, 0,
-                               0, 0, FMain, nullptr, FPlatform.Instance(), this);
+    FHintWnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass, L"", WS_POPUP,
+                               0, 0, 0, 0, FMain, nullptr, FPlatform.Instance(), this);
 }
 
 TWin32ControlHost::~TWin32ControlHost() {
     if (FHintWnd) DestroyWindow(FHintWnd);
-    for (TNative& Native : FNatives) Native.Control->OnViewChanged = nullptr;
+    for (TNative& Native : FNatives)
+        Native.Control->OnViewChanged = nullptr;
 }
 
 TRect TWin32ControlHost::ClientRect(const TControl& Control) const {
@@ -130,24 +133,26 @@ void TWin32ControlHost::CreateNatives() {
         const DWORD Common = WS_CHILD | WS_TABSTOP;
         if (auto* Combo = As<TFlatComboBox>(Control)) {
             const DWORD Style = Combo->Style() == TComboStyle::DropDownList ? CBS_DROPDOWNLIST
-                                                                          : CBS_DROPDOWN | CBS_AUTOHSCROLL;
-            Window = CreateWindowExW(0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, R.Left + 1, R.Top + 1,
-                                     R.Width() - 2, 240, FMain, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
-                                     FPlatform.Instance(), nullptr);
+                                                                            : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+            Window = CreateWindowExW(
+                0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, R.Left + 1, R.Top + 1, R.Width() - 2, 240,
+                FMain, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), FPlatform.Instance(), nullptr);
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
             for (const std::string& Item : Combo->Items)
                 SendMessageW(Window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(Item).c_str()));
             // The list's own edit line fits the model's height.
             SendMessageW(Window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), R.Height() - 8);
         } else if (As<TFlatEdit>(Control)) {
-            Window = CreateWindowExW(0, WC_EDITW, L"", Common | ES_AUTOHSCROLL | ES_READONLY, R.Left + 1, R.Top + 1,
-                                     R.Width() - 2, R.Height() - 2, FMain,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), FPlatform.Instance(), nullptr);
+            Window = CreateWindowExW(0, WC_EDITW, L"", Common | ES_AUTOHSCROLL | ES_READONLY, R.Left + 1,
+                                     R.Top + 1, R.Width() - 2, R.Height() - 2, FMain,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), FPlatform.Instance(),
+                                     nullptr);
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
         } else {
-            Window = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", Common | DTS_TIMEFORMAT, R.Left + 1, R.Top + 1,
-                                     R.Width() - 2, R.Height() - 2, FMain,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), FPlatform.Instance(), nullptr);
+            Window = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", Common | DTS_TIMEFORMAT, R.Left + 1,
+                                     R.Top + 1, R.Width() - 2, R.Height() - 2, FMain,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), FPlatform.Instance(),
+                                     nullptr);
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
         }
         FNatives.push_back({Control, Window});
@@ -231,7 +236,8 @@ void TWin32ControlHost::OnNotify(const NMHDR& Header) {
         SetFocusedControl(Picker);
     } else if (Header.code == DTN_DATETIMECHANGE) {
         const auto& Change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
-        if (Change.dwFlags == GDT_VALID) FPlatform.Guarded([&] { Picker->UserSetTime(TimeFromSystem(Change.st)); });
+        if (Change.dwFlags == GDT_VALID)
+            FPlatform.Guarded([&] { Picker->UserSetTime(TimeFromSystem(Change.st)); });
     }
 }
 
@@ -251,7 +257,8 @@ void TWin32ControlHost::Paint(HDC DC, const RECT& Area) {
     TGdiCanvas Canvas(Buffer.DC());
     Canvas.Brush.Color = FForm.Color;
     Canvas.FillRect({Area.left, Area.top, Area.right, Area.bottom});
-    for (TControl* Child : FForm.Children()) PaintTree(*Child, Canvas);
+    for (TControl* Child : FForm.Children())
+        PaintTree(*Child, Canvas);
 }
 
 void TWin32ControlHost::PaintTree(TControl& Control, TCanvas& Canvas) {
@@ -269,7 +276,8 @@ void TWin32ControlHost::PaintTree(TControl& Control, TCanvas& Canvas) {
         return;
     }
     PaintControlAt(Control, Canvas, Rect, StateOf(Control));
-    for (TControl* Child : Control.Children()) PaintTree(*Child, Canvas);
+    for (TControl* Child : Control.Children())
+        PaintTree(*Child, Canvas);
 }
 
 // ---- Mouse -----------------------------------------------------------------------
@@ -285,7 +293,9 @@ TControl* TWin32ControlHost::ControlAt(TControl& Parent, int X, int Y) const {
     return nullptr;
 }
 
-TControl* TWin32ControlHost::ControlAt(int X, int Y) const { return ControlAt(FForm, X, Y); }
+TControl* TWin32ControlHost::ControlAt(int X, int Y) const {
+    return ControlAt(FForm, X, Y);
+}
 
 void TWin32ControlHost::OnMouseMove(int X, int Y, WPARAM Keys) {
     if (!FTrackingLeave) {
@@ -339,16 +349,29 @@ void TWin32ControlHost::OnButtonDown(int X, int Y) {
         } else if (auto* List = As<TFlatCheckListBox>(Hit)) {
             const TCheckListHit Part = CheckListHitTest(*List, LocalX, LocalY);
             switch (Part.Part) {
-            case TCheckListPart::CheckBox: List->UserToggleCheck(Part.Row); break;
-            case TCheckListPart::Row: List->SetItemIndex(Part.Row); break;
-            case TCheckListPart::LineUp: ScrollList(-1); break;
-            case TCheckListPart::LineDown: ScrollList(1); break;
-            case TCheckListPart::PageUp: ScrollList(-CheckListVisibleRows(*List)); break;
-            case TCheckListPart::PageDown: ScrollList(CheckListVisibleRows(*List)); break;
+            case TCheckListPart::CheckBox:
+                List->UserToggleCheck(Part.Row);
+                break;
+            case TCheckListPart::Row:
+                List->SetItemIndex(Part.Row);
+                break;
+            case TCheckListPart::LineUp:
+                ScrollList(-1);
+                break;
+            case TCheckListPart::LineDown:
+                ScrollList(1);
+                break;
+            case TCheckListPart::PageUp:
+                ScrollList(-CheckListVisibleRows(*List));
+                break;
+            case TCheckListPart::PageDown:
+                ScrollList(CheckListVisibleRows(*List));
+                break;
             case TCheckListPart::Thumb:
                 FThumbDragOffset = LocalY - CheckListScrollBarRects(*List).Thumb.Top;
                 break;
-            case TCheckListPart::None: break;
+            case TCheckListPart::None:
+                break;
             }
         } else if (auto* Pages = As<TPageControl>(Hit)) {
             const int Tab = TabIndexAt(*Pages, LocalX, LocalY);
@@ -404,7 +427,8 @@ void TWin32ControlHost::MoveSplitter(int X) {
     // the window's size stays.
     const int Width = FForm.ClientWidth;
     const int Splitter = FForm.Splitter1.Width();
-    const int PanelLeft = std::clamp(X + Splitter / 2, MinimumPagesWidth + Splitter, Width - MinimumPanelWidth);
+    const int PanelLeft =
+        std::clamp(X + Splitter / 2, MinimumPagesWidth + Splitter, Width - MinimumPanelWidth);
     FForm.PageControl1.SetBoundsRect({0, 0, PanelLeft - Splitter, FForm.ClientHeight});
     FForm.Splitter1.SetBoundsRect({PanelLeft - Splitter, 0, PanelLeft, FForm.ClientHeight});
     FForm.Panel2.SetBoundsRect({PanelLeft, 0, Width, FForm.ClientHeight});
@@ -482,34 +506,64 @@ bool TWin32ControlHost::OnKey(WPARAM Key) {
     FPlatform.Guarded([&] {
         if (auto* Slider = As<TVrTrackBar>(FFocused)) {
             switch (Key) {
-            case VK_UP: case VK_RIGHT: Slider->SetPosition(Slider->Position() + 1); break;
-            case VK_DOWN: case VK_LEFT: Slider->SetPosition(Slider->Position() - 1); break;
-            case VK_PRIOR: Slider->SetPosition(Slider->Position() + 10); break;
-            case VK_NEXT: Slider->SetPosition(Slider->Position() - 10); break;
-            case VK_HOME: Slider->SetPosition(Slider->MaxValue()); break;
-            case VK_END: Slider->SetPosition(Slider->MinValue()); break;
-            default: Used = false;
+            case VK_UP:
+            case VK_RIGHT:
+                Slider->SetPosition(Slider->Position() + 1);
+                break;
+            case VK_DOWN:
+            case VK_LEFT:
+                Slider->SetPosition(Slider->Position() - 1);
+                break;
+            case VK_PRIOR:
+                Slider->SetPosition(Slider->Position() + 10);
+                break;
+            case VK_NEXT:
+                Slider->SetPosition(Slider->Position() - 10);
+                break;
+            case VK_HOME:
+                Slider->SetPosition(Slider->MaxValue());
+                break;
+            case VK_END:
+                Slider->SetPosition(Slider->MinValue());
+                break;
+            default:
+                Used = false;
             }
         } else if (auto* Switch = As<TVrSwitch>(FFocused)) {
-            if (Key == VK_LEFT) Switch->SetOffset(Switch->Offset() - 1);
-            else if (Key == VK_RIGHT) Switch->SetOffset(Switch->Offset() + 1);
-            else Used = false;
+            if (Key == VK_LEFT)
+                Switch->SetOffset(Switch->Offset() - 1);
+            else if (Key == VK_RIGHT)
+                Switch->SetOffset(Switch->Offset() + 1);
+            else
+                Used = false;
         } else if (auto* List = As<TFlatCheckListBox>(FFocused)) {
             int Row = List->ItemIndex();
             switch (Key) {
-            case VK_UP: Row = std::max(0, Row - 1); break;
-            case VK_DOWN: Row = std::min(List->Count() - 1, Row + 1); break;
-            case VK_HOME: Row = 0; break;
-            case VK_END: Row = List->Count() - 1; break;
+            case VK_UP:
+                Row = std::max(0, Row - 1);
+                break;
+            case VK_DOWN:
+                Row = std::min(List->Count() - 1, Row + 1);
+                break;
+            case VK_HOME:
+                Row = 0;
+                break;
+            case VK_END:
+                Row = List->Count() - 1;
+                break;
             case VK_SPACE:
                 if (Row >= 0) List->UserToggleCheck(Row);
                 return;
-            default: Used = false; return;
+            default:
+                Used = false;
+                return;
             }
             List->SetItemIndex(Row);
             const int Top = CheckListTopIndex(*List), Visible = CheckListVisibleRows(*List);
-            if (Row < Top) ScrollList(Row - Top);
-            else if (Row >= Top + Visible) ScrollList(Row - Top - Visible + 1);
+            if (Row < Top)
+                ScrollList(Row - Top);
+            else if (Row >= Top + Visible)
+                ScrollList(Row - Top - Visible + 1);
         } else if (Key == VK_SPACE && As<TFlatCheckBox>(FFocused)) {
             As<TFlatCheckBox>(FFocused)->Click();
         } else if (Key == VK_SPACE && As<TFlatRadioButton>(FFocused)) {
@@ -526,7 +580,8 @@ bool TWin32ControlHost::PreTranslate(MSG& Message) {
     if (Message.hwnd != FMain && !IsChild(FMain, Message.hwnd)) return false;
     // An open drop-down list keeps its own keys.
     for (TNative& Native : FNatives)
-        if (As<TFlatComboBox>(Native.Control) && SendMessageW(Native.Window, CB_GETDROPPEDSTATE, 0, 0)) return false;
+        if (As<TFlatComboBox>(Native.Control) && SendMessageW(Native.Window, CB_GETDROPPEDSTATE, 0, 0))
+            return false;
     MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) == 0);
     return true;
 }

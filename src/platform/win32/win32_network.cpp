@@ -2,4 +2,6 @@
 #include "platform/asio/asio_datagram_transport.h"
 #include "platform/win32/win32_platform.h"
 
-std::unique_ptr<TDatagramTransport> CreateSystemDatagramTransport() { return CreateAsioDatagramTransport(); }
+std::unique_ptr<TDatagramTransport> CreateSystemDatagramTransport() {
+    return CreateAsioDatagramTransport();
+}

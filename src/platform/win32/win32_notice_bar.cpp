@@ -20,12 +20,13 @@ void TWin32Platform::CreateNoticeBar() {
     // application's window, so it has no taskbar button; never activated, so
     // the keys that follow a notice reach the program that has the focus.
     FBarWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"TembrelNoticeBar", L"",
-                              WS_POPUP, FFormMes->Left(), FFormMes->Top(), FFormMes->Width(), FFormMes->Height(),
-                              FAppWnd, nullptr, FInstance, this);
+                              WS_POPUP, FFormMes->Left(), FFormMes->Top(), FFormMes->Width(),
+                              FFormMes->Height(), FAppWnd, nullptr, FInstance, this);
     SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
     auto Repaint = [this] { UpdateBarWindow(); };
     FFormMes->OnViewChanged = Repaint;
-    for (TControl* Control : FFormMes->Children()) Control->OnViewChanged = Repaint;
+    for (TControl* Control : FFormMes->Children())
+        Control->OnViewChanged = Repaint;
     // The bar's 1.5 s timer is a message-loop timer of its window.
     FFormMes->Timer1.OnViewChanged = [this] {
         if (FFormMes->Timer1.Enabled())
@@ -56,8 +57,8 @@ void TWin32Platform::NoticeBarShow() {
 void TWin32Platform::NoticeBarHide() {
     // A 200 ms blend to nothing; the GUI thread waits for it.
     for (int Step = FadeSteps - 1; Step >= 0; --Step) {
-        SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), static_cast<BYTE>(255 * Step / FadeSteps),
-                                   LWA_COLORKEY | LWA_ALPHA);
+        SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor),
+                                   static_cast<BYTE>(255 * Step / FadeSteps), LWA_COLORKEY | LWA_ALPHA);
         Sleep(FadeMilliseconds / FadeSteps);
     }
     ShowWindow(FBarWnd, SW_HIDE);
@@ -70,10 +71,7 @@ void TWin32Platform::NoticeBarSetTopmost(bool Topmost) {
 }
 
 LRESULT CALLBACK TWin32Platform::StaticBarProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-    if (Msg == WM_NCCREATE)
-        SetWindowLongPtrW(Window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams));
-    auto* Self = reinterpret_cast<TWin32Platform*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    auto* Self = OfWindow(Window, Msg, L);
     if (!Self || !Self->FBarWnd || !Self->FFormMes) return DefWindowProcW(Window, Msg, W, L);
     return Self->BarProc(Msg, W, L);
 }

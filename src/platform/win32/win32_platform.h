@@ -41,7 +41,8 @@ public:
     uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
     uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
     uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags) override;
+    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
+                                    uint32_t Flags) override;
     bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
@@ -54,7 +55,8 @@ public:
     void DefaultSystemCommand(uint32_t Command) override;
     void ShowException(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags, TBoxOwner Owner) override;
+    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
+                   TBoxOwner Owner) override;
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;
     void ShellOpen(const std::string& File) override;
@@ -102,7 +104,10 @@ private:
     static LRESULT CALLBACK StaticAppProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     static LRESULT CALLBACK StaticBarProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     static LRESULT CALLBACK StaticUtilityProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+    static TWin32Platform* OfWindow(HWND Window, UINT Msg, LPARAM L);
     LRESULT MainProc(UINT Msg, WPARAM W, LPARAM L);
+    // One message from the queue: the hook, keyboard navigation, dispatch.
+    void Dispatch(MSG& Message);
     LRESULT BarProc(UINT Msg, WPARAM W, LPARAM L);
 
     bool RegisterClasses();

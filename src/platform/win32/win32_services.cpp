@@ -7,8 +7,8 @@
 #include "ui/main_window/uwavvolume.h"
 
 #include <commdlg.h>
-#include <shellapi.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <vector>
@@ -21,7 +21,8 @@ const wchar_t* const BoxCaption = L"lumora声道控制";
 
 void TWin32Platform::ShowException(const std::string& Text) {
     const HWND Owner = FMainWnd && IsWindowVisible(FMainWnd) ? FMainWnd : nullptr;
-    MessageBoxW(Owner, Utf8ToWide(Text).c_str(), BoxCaption, MB_OK | MB_ICONERROR | (Owner ? 0 : MB_TASKMODAL));
+    MessageBoxW(Owner, Utf8ToWide(Text).c_str(), BoxCaption,
+                MB_OK | MB_ICONERROR | (Owner ? 0 : MB_TASKMODAL));
 }
 
 void TWin32Platform::ShowPlainMessage(const std::string& Text) {
@@ -84,7 +85,9 @@ void TWin32Platform::ShowAboutBox(const std::string& Title, const std::string& T
     ShellAboutW(FMainWnd, Utf8ToWide(Title).c_str(), Utf8ToWide(Text).c_str(), FIconLarge);
 }
 
-int TWin32Platform::PrimaryScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int TWin32Platform::PrimaryScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
 
 void TWin32Platform::WorkArea(int& Left, int& Top, int& Right, int& Bottom) {
     RECT Area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -105,14 +108,15 @@ std::string TWin32Platform::ExecutablePath() {
 }
 
 bool TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content) {
-    HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
     std::string Data;
     char Buffer[16384];
     DWORD Read = 0;
     bool Ok = true;
-    while ((Ok = ReadFile(File, Buffer, sizeof Buffer, &Read, nullptr)) && Read > 0) Data.append(Buffer, Read);
+    while ((Ok = ReadFile(File, Buffer, sizeof Buffer, &Read, nullptr)) && Read > 0)
+        Data.append(Buffer, Read);
     CloseHandle(File);
     if (!Ok) return false;
     Content = std::move(Data);
@@ -122,14 +126,15 @@ bool TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content
 bool TWin32Platform::ReplaceWholeFile(const std::string& Path, const std::string& Content) {
     const std::wstring Target = Utf8ToWide(Path);
     const std::wstring Temporary = Target + L".tmp" + std::to_wstring(GetCurrentProcessId());
-    HANDLE File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
     DWORD Written = 0;
     const bool Ok = WriteFile(File, Content.data(), static_cast<DWORD>(Content.size()), &Written, nullptr) &&
                     Written == Content.size() && FlushFileBuffers(File);
     CloseHandle(File);
-    if (Ok && MoveFileExW(Temporary.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (Ok &&
+        MoveFileExW(Temporary.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileW(Temporary.c_str());
     return false;
@@ -152,7 +157,8 @@ bool TWin32Platform::ReadFileVersion(const std::string& Path, uint32_t& VersionM
     if (!GetFileVersionInfoW(File.c_str(), 0, Size, Buffer.data())) return false;
     VS_FIXEDFILEINFO* Info = nullptr;
     UINT Length = 0;
-    if (!VerQueryValueW(Buffer.data(), L"\\", reinterpret_cast<void**>(&Info), &Length) || !Info) return false;
+    if (!VerQueryValueW(Buffer.data(), L"\\", reinterpret_cast<void**>(&Info), &Length) || !Info)
+        return false;
     VersionMS = Info->dwFileVersionMS;
     VersionLS = Info->dwFileVersionLS;
     return true;
@@ -167,7 +173,8 @@ uint32_t TWin32Platform::SystemVersionWord() {
     auto RtlGetVersion = reinterpret_cast<TRtlGetVersion>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
     if (!RtlGetVersion || RtlGetVersion(&Info) != 0) return GetVersion();
-    return (Info.dwBuildNumber & 0x7FFF) << 16 | (Info.dwMinorVersion & 0xFF) << 8 | (Info.dwMajorVersion & 0xFF);
+    return (Info.dwBuildNumber & 0x7FFF) << 16 | (Info.dwMinorVersion & 0xFF) << 8 |
+           (Info.dwMajorVersion & 0xFF);
 }
 
 void TWin32Platform::EnablePrivilege(const wchar_t* Name) {
@@ -182,9 +189,13 @@ void TWin32Platform::EnablePrivilege(const wchar_t* Name) {
     CloseHandle(Token);
 }
 
-void TWin32Platform::EnableShutdownPrivilege() { EnablePrivilege(SE_SHUTDOWN_NAME); }
+void TWin32Platform::EnableShutdownPrivilege() {
+    EnablePrivilege(SE_SHUTDOWN_NAME);
+}
 
-bool TWin32Platform::ExitSystem(uint32_t Flags, uint32_t Reason) { return ExitWindowsEx(Flags, Reason) != FALSE; }
+bool TWin32Platform::ExitSystem(uint32_t Flags, uint32_t Reason) {
+    return ExitWindowsEx(Flags, Reason) != FALSE;
+}
 
 uint32_t TWin32Platform::MciCommand(const std::string& Command) {
     return mciSendStringW(Utf8ToWide(Command).c_str(), nullptr, 0, FMainWnd);
@@ -198,19 +209,23 @@ void TWin32Platform::InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_
     mouse_event(Flags, static_cast<DWORD>(Dx), static_cast<DWORD>(Dy), Data, ExtraInfo);
 }
 
-uint16_t TWin32Platform::AddGlobalAtom(const std::string& Name) { return GlobalAddAtomW(Utf8ToWide(Name).c_str()); }
+uint16_t TWin32Platform::AddGlobalAtom(const std::string& Name) {
+    return GlobalAddAtomW(Utf8ToWide(Name).c_str());
+}
 
 bool TWin32Platform::RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
     return RegisterHotKey(FMainWnd, static_cast<int>(Id), Modifiers, VirtualKey) != FALSE;
 }
 
-void TWin32Platform::UnregisterGlobalHotKey(uint32_t Id) { UnregisterHotKey(FMainWnd, static_cast<int>(Id)); }
+void TWin32Platform::UnregisterGlobalHotKey(uint32_t Id) {
+    UnregisterHotKey(FMainWnd, static_cast<int>(Id));
+}
 
 THandle TWin32Platform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
     // A hidden top-level window (not a message-only one), so that broadcasts
     // such as device arrivals reach it.
-    HWND Window = CreateWindowExW(WS_EX_TOOLWINDOW, L"TembrelUtilityWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                  nullptr, FInstance, this);
+    HWND Window = CreateWindowExW(WS_EX_TOOLWINDOW, L"TembrelUtilityWindow", L"", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, FInstance, this);
     if (Window) FUtilityProcs[Window] = std::move(Proc);
     return reinterpret_cast<THandle>(Window);
 }
@@ -226,11 +241,7 @@ intptr_t TWin32Platform::DefaultWindowProc(THandle Window, const TMessage& Messa
 }
 
 LRESULT CALLBACK TWin32Platform::StaticUtilityProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-    if (Msg == WM_NCCREATE) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams));
-    }
-    auto* Self = reinterpret_cast<TWin32Platform*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    auto* Self = OfWindow(Window, Msg, L);
     if (Self) {
         const auto Found = Self->FUtilityProcs.find(Window);
         if (Found != Self->FUtilityProcs.end()) {
@@ -266,8 +277,10 @@ int32_t TWin32Platform::TimeZoneBiasMinutes() {
     TIME_ZONE_INFORMATION Zone{};
     const DWORD State = GetTimeZoneInformation(&Zone);
     int32_t Bias = Zone.Bias;
-    if (State == TIME_ZONE_ID_DAYLIGHT) Bias += Zone.DaylightBias;
-    else if (State == TIME_ZONE_ID_STANDARD) Bias += Zone.StandardBias;
+    if (State == TIME_ZONE_ID_DAYLIGHT)
+        Bias += Zone.DaylightBias;
+    else if (State == TIME_ZONE_ID_STANDARD)
+        Bias += Zone.StandardBias;
     return Bias;
 }
 

@@ -1,8 +1,10 @@
 // The platform's sound methods forward to the sound output.
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/audio/sound_output.h"
+#include "platform/win32/win32_platform.h"
 
-uint32_t TWin32Platform::WaveOutDeviceCount() { return FSound->WaveOutDeviceCount(); }
+uint32_t TWin32Platform::WaveOutDeviceCount() {
+    return FSound->WaveOutDeviceCount();
+}
 uint32_t TWin32Platform::WaveOutReadVolume(uint32_t Device, uint32_t& Volume) {
     return FSound->WaveOutReadVolume(Device, Volume);
 }
@@ -15,7 +17,8 @@ uint32_t TWin32Platform::MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint
 uint32_t TWin32Platform::MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) {
     return FSound->MixerGetLineControls(Mixer, Controls, Flags);
 }
-uint32_t TWin32Platform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags) {
+uint32_t TWin32Platform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
+                                                uint32_t Flags) {
     return FSound->MixerSetControlDetails(Mixer, Details, Flags);
 }
 bool TWin32Platform::PlayResourceSound(const std::string& Name, uint32_t Flags) {

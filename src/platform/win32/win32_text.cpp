@@ -4,7 +4,8 @@
 
 std::wstring Utf8ToWide(const std::string& Text) {
     if (Text.empty()) return {};
-    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+    const int Length =
+        MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
     std::wstring Result(static_cast<std::size_t>(Length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(), Length);
     return Result;
@@ -12,12 +13,14 @@ std::wstring Utf8ToWide(const std::string& Text) {
 
 std::string WideToUtf8(const std::wstring& Text) {
     if (Text.empty()) return {};
-    const int Length =
-        WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+    const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0,
+                                           nullptr, nullptr);
     std::string Result(static_cast<std::size_t>(Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(), Length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(), Length,
+                        nullptr, nullptr);
     return Result;
 }
 
-std::string WideToUtf8(const wchar_t* Text) { return Text ? WideToUtf8(std::wstring(Text)) : std::string(); }
+std::string WideToUtf8(const wchar_t* Text) {
+    return Text ? WideToUtf8(std::wstring(Text)) : std::string();
+}

@@ -115,8 +115,8 @@ void TWin32Platform::ShowTrayMenu() {
     // The menu must belong to the foreground thread, or it will not close
     // when the user clicks elsewhere.
     SetForegroundWindow(FMainWnd);
-    const UINT Id = TrackPopupMenu(Menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, Cursor.x, Cursor.y, 0,
-                                   FMainWnd, nullptr);
+    const UINT Id = TrackPopupMenu(Menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, Cursor.x, Cursor.y,
+                                   0, FMainWnd, nullptr);
     PostMessageW(FMainWnd, WM_NULL, 0, 0);
     if (Id >= 1 && Id <= FMenuItems.size()) {
         TMenuItem* Item = FMenuItems[Id - 1];

@@ -1,8 +1,8 @@
 // Start-up, the application and main windows, the message loop and the end.
 #include "platform/win32/win32_platform.h"
 
-#include "platform/win32/win32_controls.h"
 #include "platform/win32/audio/sound_output.h"
+#include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
@@ -18,7 +18,9 @@ const wchar_t* const UtilityClass = L"TembrelUtilityWindow";
 const wchar_t* const BarClass = L"TembrelNoticeBar";
 const UINT_PTR ClockTimerId = 1;
 
-std::wstring MainClassName() { return Utf8ToWide(MainWindowClassName); }
+std::wstring MainClassName() {
+    return Utf8ToWide(MainWindowClassName);
+}
 
 } // namespace
 
@@ -80,8 +82,8 @@ int TWin32Platform::Run() {
 
     // The application's window owns the others, so none of them gets a
     // taskbar button; it is never shown.
-    FAppWnd = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationClass, Utf8ToWide(ApplicationTitle).c_str(), WS_POPUP,
-                              0, 0, 0, 0, nullptr, nullptr, FInstance, this);
+    FAppWnd = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationClass, Utf8ToWide(ApplicationTitle).c_str(),
+                              WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, FInstance, this);
     FSound = std::make_unique<TWin32SoundOutput>();
     FForm1 = std::make_unique<TForm1>(*this);
     CreateMainWindow();
@@ -95,17 +97,8 @@ int TWin32Platform::Run() {
     StartClockTimer();
 
     MSG Message;
-    while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
-        if (FMessageHook) {
-            TMsg Msg{reinterpret_cast<THandle>(Message.hwnd), Message.message, Message.wParam, Message.lParam};
-            bool Handled = false;
-            Guarded([&] { FMessageHook(Msg, Handled); });
-            if (Handled) continue;
-        }
-        if (FControls && FControls->PreTranslate(Message)) continue;
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
-    }
+    while (GetMessageW(&Message, nullptr, 0, 0) > 0)
+        Dispatch(Message);
 
     // The end: the application's window hidden once more, then the bar and
     // the main window go, the bar first.
@@ -131,8 +124,8 @@ void TWin32Platform::CreateMainWindow() {
     RECT Frame{0, 0, FForm1->ClientWidth, FForm1->ClientHeight};
     AdjustWindowRectEx(&Frame, Style, FALSE, 0);
     FMainWnd = CreateWindowExW(0, MainClassName().c_str(), Utf8ToWide(FForm1->Caption()).c_str(), Style,
-                               CW_USEDEFAULT, CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top,
-                               FAppWnd, nullptr, FInstance, this);
+                               CW_USEDEFAULT, CW_USEDEFAULT, Frame.right - Frame.left,
+                               Frame.bottom - Frame.top, FAppWnd, nullptr, FInstance, this);
 }
 
 void TWin32Platform::PlaceMainWindow() {
@@ -148,9 +141,11 @@ void TWin32Platform::PlaceMainWindow() {
     HMONITOR Monitor = MonitorFromRect(&Stored, MONITOR_DEFAULTTONULL);
     MONITORINFO Info{};
     Info.cbSize = sizeof Info;
-    const bool OnScreen = Monitor && GetMonitorInfoW(Monitor, &Info) && IntersectRect(&Visible, &Stored, &Info.rcWork) &&
-                          EqualRect(&Visible, &Stored);
-    if (OnScreen) SetWindowPos(FMainWnd, nullptr, Stored.left, Stored.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool OnScreen = Monitor && GetMonitorInfoW(Monitor, &Info) &&
+                          IntersectRect(&Visible, &Stored, &Info.rcWork) && EqualRect(&Visible, &Stored);
+    if (OnScreen)
+        SetWindowPos(FMainWnd, nullptr, Stored.left, Stored.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SyncBoundsFromWindow();
     FForm1->FormResize();
 }
@@ -173,11 +168,16 @@ LRESULT CALLBACK TWin32Platform::StaticAppProc(HWND Window, UINT Msg, WPARAM W, 
     return DefWindowProcW(Window, Msg, W, L);
 }
 
-LRESULT CALLBACK TWin32Platform::StaticMainProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+TWin32Platform* TWin32Platform::OfWindow(HWND Window, UINT Msg, LPARAM L) {
+    // The platform is handed over at creation and kept with the window.
     if (Msg == WM_NCCREATE)
         SetWindowLongPtrW(Window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams));
-    auto* Self = reinterpret_cast<TWin32Platform*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    return reinterpret_cast<TWin32Platform*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TWin32Platform::StaticMainProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+    auto* Self = OfWindow(Window, Msg, L);
     if (!Self || !Self->FMainWnd || !Self->FForm1) return DefWindowProcW(Window, Msg, W, L);
     return Self->MainProc(Msg, W, L);
 }
@@ -259,16 +259,21 @@ void TWin32Platform::ProcessMessages() {
             PostQuitMessage(static_cast<int>(Message.wParam));
             return;
         }
-        if (FMessageHook) {
-            TMsg Msg{reinterpret_cast<THandle>(Message.hwnd), Message.message, Message.wParam, Message.lParam};
-            bool Handled = false;
-            Guarded([&] { FMessageHook(Msg, Handled); });
-            if (Handled) continue;
-        }
-        if (FControls && FControls->PreTranslate(Message)) continue;
-        TranslateMessage(&Message);
-        DispatchMessageW(&Message);
+        Dispatch(Message);
     }
+}
+
+void TWin32Platform::Dispatch(MSG& Message) {
+    // The application's hook sees every message first and may drop it.
+    if (FMessageHook) {
+        TMsg Msg{reinterpret_cast<THandle>(Message.hwnd), Message.message, Message.wParam, Message.lParam};
+        bool Handled = false;
+        Guarded([&] { FMessageHook(Msg, Handled); });
+        if (Handled) return;
+    }
+    if (FControls && FControls->PreTranslate(Message)) return;
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
 }
 
 void TWin32Platform::ShowMainWindow() {
@@ -277,15 +282,25 @@ void TWin32Platform::ShowMainWindow() {
     SetForegroundWindow(FMainWnd);
 }
 
-void TWin32Platform::HideMainWindow() { ShowWindow(FMainWnd, SW_HIDE); }
+void TWin32Platform::HideMainWindow() {
+    ShowWindow(FMainWnd, SW_HIDE);
+}
 
-void TWin32Platform::TerminateApplication() { PostQuitMessage(0); }
+void TWin32Platform::TerminateApplication() {
+    PostQuitMessage(0);
+}
 
-void TWin32Platform::HideApplicationWindow() { ShowWindow(FAppWnd, SW_HIDE); }
+void TWin32Platform::HideApplicationWindow() {
+    ShowWindow(FAppWnd, SW_HIDE);
+}
 
-bool TWin32Platform::IsApplicationMinimized() { return FAppMinimized; }
+bool TWin32Platform::IsApplicationMinimized() {
+    return FAppMinimized;
+}
 
-void TWin32Platform::RestoreApplication() { FAppMinimized = false; }
+void TWin32Platform::RestoreApplication() {
+    FAppMinimized = false;
+}
 
 void TWin32Platform::BringApplicationToFront() {
     if (FMainWnd && IsWindowVisible(FMainWnd)) SetForegroundWindow(FMainWnd);

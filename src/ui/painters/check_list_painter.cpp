@@ -143,7 +143,9 @@ void PaintCheckList(const TFlatCheckListBox& List, TCanvas& Canvas, const TRect&
             PaintFlatCheckMark(Canvas, Box, List.Checked(Row), Enabled, FlatBorderColor, BoxState);
         }
         Canvas.Font = EffectiveFont(List);
-        if (!Enabled) Canvas.Font.Color = clGrayText;
+        // A row whose combination another program holds is greyed: it stays
+        // as it is, but never fires.
+        if (!Enabled || List.Unavailable(Row)) Canvas.Font.Color = clGrayText;
         Canvas.TransparentText = true;
         const int TextTop = Full.Top + (Full.Height() - TextHeight) / 2;
         const TRect Text{Box.Right + TextGap, TextTop, Shown.Right, Shown.Bottom};

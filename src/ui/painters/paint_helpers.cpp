@@ -1,5 +1,7 @@
 #include "ui/painters/paint_helpers.h"
 
+#include "ui/controls/flat_controls.h"
+
 #include <algorithm>
 
 TRect OffsetRect(const TRect& Rect, int Dx, int Dy) {
@@ -159,4 +161,11 @@ TBitmap GrayedBitmap(const TBitmap& Bitmap) {
         Pixel = (Alpha << 24) | (Light << 16) | (Light << 8) | Light;
     }
     return Result;
+}
+
+TColor FlatKnobFace(bool Enabled, const TPaintState& State) {
+    if (!Enabled) return clBtnFace;
+    if (State.Pressed) return FlatSelectedColor;
+    if (State.Hot) return FlatHotFace;
+    return FlatButtonFace;
 }

@@ -2,6 +2,7 @@
 // Small drawing helpers shared by the painters. Colours may be system colours
 // (clBtnFace ...); the canvas resolves them when it draws.
 #include "ui/controls/canvas.h"
+#include "ui/painters/paint_state.h"
 
 #include <string>
 #include <vector>
@@ -49,3 +50,6 @@ std::vector<std::string> WrapText(TCanvas& Canvas, const std::string& Text, int 
 
 // A copy of a picture in greys, lighter, for disabled buttons.
 TBitmap GrayedBitmap(const TBitmap& Bitmap);
+
+// The face of a flat knob or thumb: pressed, under the mouse, or at rest.
+TColor FlatKnobFace(bool Enabled, const TPaintState& State);

@@ -80,15 +80,8 @@ void PaintTrackBar(const TVrTrackBar& Bar, TCanvas& Canvas, const TRect& Where, 
     }
 
     // The thumb: a flat face with a grip line across its middle.
-    TColor Face = FlatButtonFace;
-    if (!Enabled)
-        Face = clBtnFace;
-    else if (State.Pressed)
-        Face = FlatSelectedColor;
-    else if (State.Hot)
-        Face = FlatHotFace;
     SolidPen(Canvas, Enabled ? FlatButtonBorder : clBtnShadow);
-    SolidBrush(Canvas, Face);
+    SolidBrush(Canvas, FlatKnobFace(Enabled, State));
     Canvas.Rectangle(Thumb);
     const int Grip = Thumb.Top + TrackBarThumbHeight / 2;
     SolidPen(Canvas, Enabled ? FlatBorderColor : clBtnShadow);

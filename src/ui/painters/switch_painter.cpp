@@ -72,15 +72,8 @@ void PaintSwitch(const TVrSwitch& Switch, TCanvas& Canvas, const TRect& Where, c
 
     // The knob with three grip lines.
     const TRect Knob = OffsetRect(SwitchKnobRect(Switch, Switch.Offset()), Where.Left, Where.Top);
-    TColor Face = FlatButtonFace;
-    if (!Enabled)
-        Face = clBtnFace;
-    else if (State.Pressed)
-        Face = FlatSelectedColor;
-    else if (State.Hot)
-        Face = FlatHotFace;
     SolidPen(Canvas, Enabled ? FlatBorderColor : clBtnShadow);
-    SolidBrush(Canvas, Face);
+    SolidBrush(Canvas, FlatKnobFace(Enabled, State));
     Canvas.Rectangle(Knob);
     const int Cx = (Knob.Left + Knob.Right) / 2;
     for (int Dx : {-2, 0, 2})
