@@ -255,6 +255,8 @@ if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
     "$chrony" "$chrony" >"$chrony/chrony.conf"
   /usr/sbin/chronyd -x -f "$chrony/chrony.conf" -u root >/dev/null 2>&1
   cp /etc/hosts "$work/hosts.saved"
+  # Whatever happens, the machine gets its hosts file back and the server ends.
+  trap 'cp "$work/hosts.saved" /etc/hosts; kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null' EXIT INT TERM
   echo "127.0.0.1 time.nist.gov" >>/etc/hosts
   show_main
   client_click "$(tab_x 2)" 12
@@ -279,6 +281,7 @@ if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
   fi
   cp "$work/hosts.saved" /etc/hosts
   kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null
+  trap - EXIT INT TERM
   probe post "$class" 0x0112 0xF060 0 # hide the window again
 else
   echo "skip - the time check needs root and chronyd for a server on port 123"
