@@ -1,6 +1,8 @@
 #ifdef _WIN32
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include "platform/win32/system_time.h"
+
 #include <windows.h>
 #else
 #include <cerrno>
@@ -337,14 +339,7 @@ TSystemTime THeadlessPlatform::LocalTime() {
 #ifdef _WIN32
     SYSTEMTIME Now;
     GetLocalTime(&Now);
-    Result.Year = Now.wYear;
-    Result.Month = Now.wMonth;
-    Result.DayOfWeek = Now.wDayOfWeek;
-    Result.Day = Now.wDay;
-    Result.Hour = Now.wHour;
-    Result.Minute = Now.wMinute;
-    Result.Second = Now.wSecond;
-    Result.Milliseconds = Now.wMilliseconds;
+    Result = FromSystemTime(Now);
 #else
     timespec Now{};
     clock_gettime(CLOCK_REALTIME, &Now);

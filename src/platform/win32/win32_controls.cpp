@@ -1,6 +1,7 @@
 #include "platform/win32/win32_controls.h"
 
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/system_time.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
@@ -179,15 +180,8 @@ void TWin32ControlHost::SyncNative(TNative& Native) {
     } else if (auto* Edit = As<TFlatEdit>(&Control)) {
         SetWindowTextW(Native.Window, Utf8ToWide(Edit->Text()).c_str());
     } else if (auto* Picker = As<TDateTimePicker>(&Control)) {
-        const TSystemTime T = DecodeDateTime(Picker->DateTime());
-        SYSTEMTIME Time{};
-        Time.wYear = T.Year < 1601 ? 2000 : T.Year; // the control knows no earlier dates
-        Time.wMonth = T.Month;
-        Time.wDay = T.Day;
-        Time.wDayOfWeek = T.DayOfWeek;
-        Time.wHour = T.Hour;
-        Time.wMinute = T.Minute;
-        Time.wSecond = T.Second;
+        SYSTEMTIME Time = ToSystemTime(DecodeDateTime(Picker->DateTime()));
+        if (Time.wYear < 1601) Time.wYear = 2000; // the control knows no earlier dates
         SendMessageW(Native.Window, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&Time));
     }
     FSyncing = false;

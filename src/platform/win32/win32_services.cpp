@@ -3,6 +3,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include "base/errors.h"
+#include "platform/win32/system_time.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 
@@ -261,16 +262,7 @@ void TWin32Platform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)>
 TSystemTime TWin32Platform::LocalTime() {
     SYSTEMTIME Now;
     GetLocalTime(&Now);
-    TSystemTime Result;
-    Result.Year = Now.wYear;
-    Result.Month = Now.wMonth;
-    Result.DayOfWeek = Now.wDayOfWeek;
-    Result.Day = Now.wDay;
-    Result.Hour = Now.wHour;
-    Result.Minute = Now.wMinute;
-    Result.Second = Now.wSecond;
-    Result.Milliseconds = Now.wMilliseconds;
-    return Result;
+    return FromSystemTime(Now);
 }
 
 int32_t TWin32Platform::TimeZoneBiasMinutes() {
@@ -286,15 +278,7 @@ int32_t TWin32Platform::TimeZoneBiasMinutes() {
 
 bool TWin32Platform::SetSystemLocalTime(const TSystemTime& Time) {
     EnablePrivilege(SE_SYSTEMTIME_NAME);
-    SYSTEMTIME New{};
-    New.wYear = Time.Year;
-    New.wMonth = Time.Month;
-    New.wDayOfWeek = Time.DayOfWeek;
-    New.wDay = Time.Day;
-    New.wHour = Time.Hour;
-    New.wMinute = Time.Minute;
-    New.wSecond = Time.Second;
-    New.wMilliseconds = Time.Milliseconds;
+    const SYSTEMTIME New = ToSystemTime(Time);
     return SetLocalTime(&New) != FALSE;
 }
 
