@@ -65,11 +65,12 @@ std::string UpperCaseAscii(std::string Text) {
     return Text;
 }
 
-// Length of the UTF-8 sequence that starts at Text[Pos], or 0 when malformed.
-static std::size_t Utf8SequenceLength(const std::string& Text, std::size_t Pos) {
+// Length of the UTF-8 sequence that starts at Text[Pos], or 0 when malformed;
+// CodePoint receives its value.
+static std::size_t DecodeUtf8(const std::string& Text, std::size_t Pos, uint32_t& CodePoint) {
     const auto Lead = static_cast<unsigned char>(Text[Pos]);
     std::size_t Length;
-    uint32_t CodePoint;
+    CodePoint = Lead;
     if (Lead < 0x80) return 1;
     if ((Lead & 0xE0) == 0xC0) {
         Length = 2;
@@ -93,6 +94,73 @@ static std::size_t Utf8SequenceLength(const std::string& Text, std::size_t Pos) 
     if (CodePoint < Smallest[Length] || CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
         return 0;
     return Length;
+}
+
+static std::size_t Utf8SequenceLength(const std::string& Text, std::size_t Pos) {
+    uint32_t CodePoint;
+    return DecodeUtf8(Text, Pos, CodePoint);
+}
+
+static const uint32_t ReplacementCodePoint = 0xFFFD;
+
+static void AppendUtf8(std::string& Out, uint32_t C) {
+    if (C < 0x80) {
+        Out += static_cast<char>(C);
+    } else if (C < 0x800) {
+        Out += static_cast<char>(0xC0 | (C >> 6));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        Out += static_cast<char>(0xE0 | (C >> 12));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (C >> 18));
+        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    }
+}
+
+static void AppendUtf16Le(std::string& Out, uint32_t Unit) {
+    Out += static_cast<char>(Unit & 0xFF);
+    Out += static_cast<char>(Unit >> 8);
+}
+
+std::string Utf16LeToUtf8(const std::string& Bytes) {
+    std::string Result;
+    const std::size_t Units = Bytes.size() / 2;
+    const auto UnitAt = [&](std::size_t I) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(Bytes[2 * I])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(Bytes[2 * I + 1])) << 8;
+    };
+    for (std::size_t I = 0; I < Units; ++I) {
+        const uint32_t Unit = UnitAt(I);
+        if (Unit >= 0xD800 && Unit <= 0xDBFF && I + 1 < Units && UnitAt(I + 1) >= 0xDC00 &&
+            UnitAt(I + 1) <= 0xDFFF) {
+            AppendUtf8(Result, 0x10000 + ((Unit - 0xD800) << 10) + (UnitAt(I + 1) - 0xDC00));
+            ++I;
+        } else {
+            AppendUtf8(Result, Unit >= 0xD800 && Unit <= 0xDFFF ? ReplacementCodePoint : Unit);
+        }
+    }
+    return Result;
+}
+
+std::string Utf8ToUtf16Le(const std::string& Text) {
+    std::string Result;
+    for (std::size_t Pos = 0; Pos < Text.size();) {
+        uint32_t C;
+        const std::size_t Length = DecodeUtf8(Text, Pos, C);
+        if (Length == 0) C = ReplacementCodePoint;
+        Pos += Length == 0 ? 1 : Length;
+        if (C >= 0x10000) {
+            AppendUtf16Le(Result, 0xD800 + ((C - 0x10000) >> 10));
+            AppendUtf16Le(Result, 0xDC00 + ((C - 0x10000) & 0x3FF));
+        } else {
+            AppendUtf16Le(Result, C);
+        }
+    }
+    return Result;
 }
 
 bool IsValidUtf8(const std::string& Text) {

@@ -20,6 +20,12 @@ std::string UpperCaseAscii(std::string Text);
 // Whether the bytes form well-formed UTF-8.
 bool IsValidUtf8(const std::string& Text);
 
+// UTF-16 little-endian bytes (no byte order mark) to UTF-8 and back. An
+// unpaired surrogate or a malformed UTF-8 sequence becomes U+FFFD; an odd
+// last byte is dropped.
+std::string Utf16LeToUtf8(const std::string& Bytes);
+std::string Utf8ToUtf16Le(const std::string& Text);
+
 // Cuts a UTF-8 text after at most MaxChars code points.
 std::string TruncateUtf8(const std::string& Text, std::size_t MaxChars);
 

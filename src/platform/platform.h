@@ -243,6 +243,11 @@ public:
     virtual bool ReplaceWholeFile(const std::string& Path, const std::string& Content) = 0;
     // Converts text in the system's ANSI code page to UTF-8.
     virtual std::string AnsiToUtf8(const std::string& Text) = 0;
+    // Converts UTF-8 text to the system's ANSI code page, as the profile
+    // functions write a settings file. False when some character has no form
+    // in that code page (no look-alike is substituted); Ansi is then
+    // unspecified.
+    virtual bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) = 0;
     // The fixed version numbers of an executable's version resource (the
     // file version's high and low 32 bits). False when there are none.
     virtual bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) = 0;

@@ -14,6 +14,7 @@
 namespace {
 
 const char Utf8Bom[] = "\xEF\xBB\xBF";
+const char Utf16LeBom[] = "\xFF\xFE";
 
 bool IsCommentLine(const std::string& Trimmed) {
     return !Trimmed.empty() && (Trimmed[0] == ';' || Trimmed[0] == '#');
@@ -111,10 +112,19 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
 
     std::string Content;
     if (!FPlatform.ReadWholeFile(FFileName, Content)) Content.clear();
-    if (Content.compare(0, 3, Utf8Bom) == 0)
+    if (Content.compare(0, 2, Utf16LeBom) == 0) {
+        FEncoding = TIniEncoding::ieUtf16Le;
+        Content = Utf16LeToUtf8(Content.substr(2));
+    } else if (Content.compare(0, 3, Utf8Bom) == 0) {
+        FEncoding = TIniEncoding::ieUtf8Bom;
         Content.erase(0, 3);
-    else if (!IsValidUtf8(Content))
+    } else if (!IsValidUtf8(Content)) {
         Content = FPlatform.AnsiToUtf8(Content);
+    } else if (std::any_of(Content.begin(), Content.end(), [](char C) { return C & 0x80; })) {
+        // Text beyond ASCII in valid UTF-8 without a mark: written so by an
+        // earlier version of the program, and kept so.
+        FEncoding = TIniEncoding::ieUtf8;
+    }
 
     const std::vector<TLine> Lines = SplitLines(Content);
     std::size_t First = Lines.size();
@@ -226,9 +236,29 @@ std::string TIniFile::Text() const {
     return Output;
 }
 
+std::string TIniFile::EncodedText() {
+    const std::string Content = Text();
+    switch (FEncoding) {
+    case TIniEncoding::ieUtf16Le:
+        return Utf16LeBom + Utf8ToUtf16Le(Content);
+    case TIniEncoding::ieUtf8Bom:
+        return Utf8Bom + Content;
+    case TIniEncoding::ieUtf8:
+        return Content;
+    case TIniEncoding::ieAnsi:
+        break;
+    }
+    std::string Ansi;
+    if (FPlatform.Utf8ToAnsi(Content, Ansi)) return Ansi;
+    // A text the code page cannot hold: UTF-8 with its mark, which the
+    // profile functions and the editors recognise, rather than a lossy file.
+    FEncoding = TIniEncoding::ieUtf8Bom;
+    return Utf8Bom + Content;
+}
+
 void TIniFile::UpdateFile() {
     if (!FModified) return;
-    if (!FPlatform.ReplaceWholeFile(FFileName, Text()))
+    if (!FPlatform.ReplaceWholeFile(FFileName, EncodedText()))
         throw EIniFileError(Format("Unable to write to %s", FFileName.c_str()));
     FModified = false;
 }

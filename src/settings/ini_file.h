@@ -11,9 +11,13 @@
 // - Keys, sections and comments the program does not know are kept. A new
 //   section goes at the end of the file, a new key at the end of its section,
 //   so a file written from scratch lists them in the order written.
-// - The file is written in UTF-8 without a BOM, with CRLF line ends on every
-//   platform. A file that is not UTF-8 (an older one in the system's ANSI code
-//   page) is converted when read; a UTF-8 BOM is skipped.
+// - The file is read in any encoding the profile functions read: the system's
+//   ANSI code page, UTF-8 with a BOM, UTF-16LE with a BOM (Notepad's
+//   "Unicode"), and UTF-8 without a BOM as earlier versions of this program
+//   wrote it. It is written back in the encoding it had, with CRLF line ends
+//   on every platform; a new file (or one of plain ASCII) in the ANSI code
+//   page, as the profile functions write it, or in UTF-8 with a BOM when a
+//   text in it has no form in that code page.
 // - Writes are collected in memory. UpdateFile replaces the whole file at
 //   once, so a failure never leaves half of the values on disk; writes that
 //   were never flushed are dropped with the object.
@@ -24,6 +28,9 @@
 #include <string>
 
 constexpr std::size_t IniValueMaxChars = 2047;
+
+// How the file's bytes hold its text.
+enum class TIniEncoding { ieAnsi, ieUtf8, ieUtf8Bom, ieUtf16Le };
 
 class TIniFile {
 public:
@@ -52,8 +59,10 @@ public:
 
     // Whether values were written since the file was read or last updated.
     bool Modified() const { return FModified; }
-    // The whole file as UpdateFile would write it.
+    // The whole file's text (UTF-8) as UpdateFile would write it.
     std::string Text() const;
+    // The encoding the file is written in.
+    TIniEncoding Encoding() const { return FEncoding; }
     // Writes the file when values were written: a temporary file replaces the
     // old one only once it is complete. Throws EIniFileError
     // "Unable to write to %s" (the path) when that fails; the old file is
@@ -61,9 +70,12 @@ public:
     void UpdateFile();
 
 private:
+    // Text() in the file's encoding.
+    std::string EncodedText();
     struct TData;
     TPlatform& FPlatform;
     std::string FFileName;
     std::unique_ptr<TData> FData;
     bool FModified = false;
+    TIniEncoding FEncoding = TIniEncoding::ieAnsi;
 };

@@ -144,3 +144,53 @@ TEST_F(THotKeys, CombinationsHeldElsewhereAreMarkedAndToldOnce) {
     EXPECT_EQ(Notice(), "以下快捷键已被其他程序占用：Shift+F1 Shift+F3");
     EXPECT_TRUE(Bar->Showing());
 }
+
+TEST_F(THotKeys, OnlyTickedRowsHoldTheirKeys) {
+    Destroy();
+    P.Files["C:\\Program Files\\Tembrel\\tembrel.ini"] = "[Config]\r\nhotkey1=0\r\nhotkey8=2\r\n";
+    P.ClearLog();
+    Form = std::make_unique<TForm1>(P);
+    Form->FormCreate();
+    Bar = std::make_unique<TFormMes>(P, *Form);
+    Form->AttachNoticeBar(Bar.get());
+    // Shift+Left (row 0) and Shift+F10 (row 7) stay with the focused program.
+    const auto Registered = P.Calls("RegisterGlobalHotKey");
+    EXPECT_EQ(Registered.size(), 14u);
+    for (const std::string& Call : Registered) {
+        EXPECT_EQ(Call.find(",0x25)"), std::string::npos);
+        EXPECT_EQ(Call.find(",0x79)"), std::string::npos);
+    }
+    EXPECT_EQ(P.Calls("AddGlobalAtom").size(), 16u);
+
+    // Ticking registers the row under its own atom; unticking releases it.
+    P.ClearLog();
+    Form->FlatCheckListBox1.SetChecked(0, true);
+    Form->FlatCheckListBox1ClickCheck(nullptr);
+    EXPECT_EQ(P.Calls("RegisterGlobalHotKey"),
+              std::vector<std::string>{Format("RegisterGlobalHotKey(0x%04x,4,0x25)", P.Atoms["hotkey0"])});
+    P.ClearLog();
+    Form->FlatCheckListBox1.SetChecked(0, false);
+    Form->FlatCheckListBox1ClickCheck(nullptr);
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey"),
+              std::vector<std::string>{Format("UnregisterGlobalHotKey(0x%04x)", P.Atoms["hotkey0"])});
+    EXPECT_TRUE(P.Calls("RegisterGlobalHotKey").empty());
+
+    // A key another program holds greys its row when ticked, as at start.
+    P.TakenVirtualKeys = {0x25};
+    Form->FlatCheckListBox1.SetChecked(0, true);
+    Form->FlatCheckListBox1ClickCheck(nullptr);
+    EXPECT_TRUE(Form->FlatCheckListBox1.Unavailable(0));
+    EXPECT_EQ(Notice(), "以下快捷键已被其他程序占用：Shift+←");
+
+    // The buttons that tick or untick every row do the same.
+    P.ClearLog();
+    Form->FlatSpeedButton2Click(nullptr);
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 14u); // all but the two not held
+    EXPECT_FALSE(Form->FlatCheckListBox1.Unavailable(0));
+    P.TakenVirtualKeys.clear();
+    P.ClearLog();
+    Form->FlatSpeedButton1Click(nullptr);
+    EXPECT_EQ(P.Calls("RegisterGlobalHotKey").size(), 16u);
+    Destroy();
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+}

@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "ui/painters/paint_helpers.h"
 
 using TLifetime = TFormFixture;
 
@@ -88,6 +89,55 @@ TEST_F(TLifetime, ExitThroughCloseSavesAndEndsTheLoop) {
     EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
 }
 
+TEST_F(TLifetime, TearDownAtTheEndOfTheSessionSavesRestoresAndReleasesOnce) {
+    // What a session's end (or a signal) runs: no exit went before it.
+    Form->VrTrackBar1.SetPosition(10);
+    Form->SelectLeftChannel();
+    Form->FlatCheckBoxAlarm.SetChecked(true);
+    P.ClearLog();
+    Form->TearDown();
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+    const std::string& Saved = P.Files.at("C:\\Program Files\\Tembrel\\tembrel.ini");
+    EXPECT_NE(Saved.find("AlarmEnable=1\r\n"), std::string::npos);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x19961996)}));
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("DeallocateUtilityWindow").size(), 1u);
+    EXPECT_TRUE(P.Calls("TerminateApplication").empty()) << "the shell ends the loop";
+
+    P.ClearLog();
+    Form->TearDown();
+    Destroy();
+    EXPECT_TRUE(P.Log.empty());
+}
+
+TEST_F(TLifetime, TearDownAfterTheExitDoesNotSaveTwice) {
+    Form->menu_exit->Click();
+    Form->TearDown();
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+}
+
+TEST_F(TLifetime, ShutdownCommandsSaveBeforeAskingTheSystem) {
+    const std::function<void()> Commands[] = {
+        [&] { Form->ShutdownWithNotice(); },
+        [&] {
+            Form->FlatRadioButton1.SetChecked(true);
+            Form->VrAnalogClock1Alarm(nullptr);
+        },
+    };
+    for (const auto& Command : Commands) {
+        Create();
+        Command();
+        std::vector<std::string> Order;
+        for (const std::string& Line : P.Log)
+            if (Line.rfind("ReplaceWholeFile", 0) == 0 || Line.rfind("ExitSystem", 0) == 0)
+                Order.push_back(Line.substr(0, Line.find('(')));
+        EXPECT_EQ(Order, (std::vector<std::string>{"ReplaceWholeFile", "ExitSystem"}));
+        // The system may refuse: the program carries on with its keys.
+        EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+    }
+}
+
 TEST_F(TLifetime, AFailedSaveIsReportedAndTheExitCompletes) {
     P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
     Form->FlatSpeedButton_Exit.Click();
@@ -121,4 +171,18 @@ TEST_F(TLifetime, LinksOpenTheWebPageAndAMail) {
     EXPECT_EQ(P.ShellOpened, (std::vector<std::string>{
                                  "https://tembrel.example.net/",
                                  "mailto:feedback@tembrel.example.net?subject=关于tembrel的意见与建议"}));
+}
+
+TEST_F(TLifetime, TrayMenuEntriesAnswerTheirAccessKeys) {
+    // The keys by which a flat (owner-drawn, textless) menu is answered.
+    std::string Keys;
+    for (const auto& Item : Form->PopupMenu1.Items().Items())
+        if (!Item->IsLine()) Keys += AccessKey(Item->Caption);
+    EXPECT_EQ(Keys, "OUDLRSAX");
+    const struct {
+        const char* Caption;
+        char Key;
+    } Cases[] = {{"&x.退出", 'X'}, {"R&&D &Go", 'G'}, {"a&&b", 0}, {"没有&", 0}, {"&中", 0}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(AccessKey(Case.Caption), Case.Key) << Case.Caption;
 }

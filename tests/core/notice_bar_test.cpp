@@ -52,6 +52,28 @@ TEST_F(TNoticeBar, CreatedAtFourFifthsOfTheScreen) {
     EXPECT_EQ(TFormMes(P, *Form).BoundsRect(), (TRect{102, 0, 102 + 819, 23}));
 }
 
+TEST_F(TNoticeBar, ControlsAreLaidOutForTheWidthAtCreationAndAtEachShow) {
+    // The controls' places in the bar's client area: spacers docked to both
+    // edges, frame and text between them, badge and separator at the left.
+    const auto Expect = [&](int Width) {
+        SCOPED_TRACE(Width);
+        EXPECT_EQ(Bar->ClientWidth, Width);
+        EXPECT_EQ(Bar->ClientHeight, NoticeBarHeight);
+        EXPECT_EQ(Bar->Label1.BoundsRect(), Bounds(0, 0, 3, 23));
+        EXPECT_EQ(Bar->Label4.BoundsRect(), Bounds(Width - 3, 0, 3, 23));
+        EXPECT_EQ(Bar->Shape1.BoundsRect(), Bounds(3, 0, Width - 6, 23));
+        EXPECT_EQ(Bar->RxLabelInfo.BoundsRect(), Bounds(3, 0, Width - 6, 23));
+        EXPECT_EQ(Bar->Image1.BoundsRect(), Bounds(7, 4, 32, 32));
+        EXPECT_EQ(Bar->Shape2.BoundsRect(), Bounds(25, 1, 1, 25));
+    };
+    Expect(819);
+    P.WorkLeft = 200;
+    P.WorkRight = 1480;
+    Form->ShowInfo("左声道");
+    EXPECT_EQ(Bar->BoundsRect(), (TRect{200, 738 - 23, 1480, 738}));
+    Expect(1280);
+}
+
 TEST_F(TNoticeBar, ColourButtonsStoreTheNotationAndApplyAtOnce) {
     Form->ShowInfo("x");
     P.ColorAnswer = clRed;

@@ -51,7 +51,9 @@ TEST_F(IniFileTest, KeepsCommentsAndUnknownKeysAndAppendsNewKeysAndSections) {
     Ini.WriteString("Config", "AlarmStr", "早上好");
     Ini.WriteString("Config", "MsgFile", "");
     Ini.UpdateFile();
-    EXPECT_EQ(Stored(), "; Tembrel settings\r\n"
+    // "早上好" has no form in the fake's code page: the file becomes UTF-8.
+    EXPECT_EQ(Stored(), "\xEF\xBB\xBF"
+                        "; Tembrel settings\r\n"
                         "\r\n"
                         "[Window]\r\n"
                         "State=2\r\n"
@@ -162,23 +164,56 @@ TEST_F(IniFileTest, WritesALineBreakInAValueAsABlank) {
     EXPECT_EQ(Again.ReadInteger("Config", "hotkey1", 1), 1);
 }
 
-TEST_F(IniFileTest, ConvertsAnAnsiFileAndSkipsAUtf8Bom) {
-    // The fake's ANSI code page is Latin-1.
-    Store("[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\n");
-    {
-        TIniFile Ini(Platform, IniPath);
-        EXPECT_EQ(Ini.ReadString("Config", "MsgFile", ""), "C:\\café.exe");
-        Ini.WriteInteger("Config", "AlarmType", 1);
-        Ini.UpdateFile();
-        EXPECT_EQ(Stored(), "[Config]\r\nMsgFile=C:\\café.exe\r\nAlarmType=1\r\n");
+// UTF-16LE bytes of an ASCII or Latin-1 text, for the table below.
+static std::string Utf16(const std::string& Latin1) {
+    std::string Bytes;
+    for (const char C : Latin1) {
+        Bytes += C;
+        Bytes += '\0';
     }
+    return Bytes;
+}
 
-    Store("\xEF\xBB\xBF[Config]\r\nAlarmStr=早上好\r\n");
+TEST_F(IniFileTest, ReadsEveryEncodingAndWritesTheFileBackInItsOwn) {
+    // The fake's ANSI code page is Latin-1: "é" is one byte there, "早" has no form.
+    const std::string Bom8 = "\xEF\xBB\xBF", Bom16 = "\xFF\xFE";
+    const struct {
+        const char* Name;
+        std::string Stored;
+        std::string Value; // the value read, UTF-8
+        std::string NewValue;
+        std::string Written;
+    } Cases[] = {
+        {"ANSI", "[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\n", "C:\\café.exe", "é",
+         "[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\nAlarmStr=\xe9\r\n"},
+        {"ANSI, a text without an ANSI form", "[Config]\r\nMsgFile=a\r\n", "a", "早上好",
+         Bom8 + "[Config]\r\nMsgFile=a\r\nAlarmStr=早上好\r\n"},
+        {"UTF-8 with BOM", Bom8 + "[Config]\r\nMsgFile=早\r\n", "早", "é",
+         Bom8 + "[Config]\r\nMsgFile=早\r\nAlarmStr=é\r\n"},
+        {"UTF-8 without BOM", "[Config]\r\nMsgFile=早\r\n", "早", "é", "[Config]\r\nMsgFile=早\r\nAlarmStr=é\r\n"},
+        {"UTF-16LE with BOM", Bom16 + Utf16("[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\n"), "C:\\café.exe", "é",
+         Bom16 + Utf16("[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\nAlarmStr=\xe9\r\n")},
+        {"UTF-16LE, beyond the BMP and CJK", Bom16 + Utf16("[Config]\r\nMsgFile=") + std::string("\x3D\xD8\x00\xDE\xE9\x65", 6) +
+             Utf16("\r\n"),
+         "\xF0\x9F\x98\x80早", "", Bom16 + Utf16("[Config]\r\nMsgFile=") + std::string("\x3D\xD8\x00\xDE\xE9\x65", 6) +
+             Utf16("\r\nAlarmStr=\r\n")},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Store(Case.Stored);
+        TIniFile Ini(Platform, IniPath);
+        EXPECT_EQ(Ini.ReadString("Config", "MsgFile", "(missing)"), Case.Value);
+        Ini.WriteString("Config", "AlarmStr", Case.NewValue);
+        Ini.UpdateFile();
+        EXPECT_EQ(Stored(), Case.Written);
+    }
+}
+
+TEST_F(IniFileTest, ANewFileIsWrittenInTheAnsiCodePageWhenItCan) {
     TIniFile Ini(Platform, IniPath);
-    EXPECT_EQ(Ini.ReadString("Config", "AlarmStr", ""), "早上好");
-    Ini.WriteInteger("Config", "AlarmType", 2);
+    Ini.WriteString("Config", "MsgFile", "C:\\café.exe");
     Ini.UpdateFile();
-    EXPECT_EQ(Stored(), "[Config]\r\nAlarmStr=早上好\r\nAlarmType=2\r\n");
+    EXPECT_EQ(Stored(), "[Config]\r\nMsgFile=C:\\caf\xe9.exe\r\n");
 }
 
 TEST_F(IniFileTest, FailedWriteThrowsAndLeavesTheOldFile) {

@@ -267,9 +267,12 @@ TEST_F(SettingsTest, MalformedTimeOrColourIsShownDefaultedAndLoadingGoesOn) {
         EXPECT_EQ(Form.Shape1.Pen.Color, Key == "MsgBoxColor" ? clLime : clBlue);
         const TDateTime Alarm = Today() + (Key == "AlarmTime" ? 0.0 : EncodeTime(8, 0, 0, 0));
         EXPECT_EQ(Form.DateTimePicker1.DateTime(), Alarm);
-        // The steps after the failing conversion still ran.
-        EXPECT_TRUE(Form.VrAnalogClock1.EnableAlarm());
-        EXPECT_EQ(Form.VrAnalogClock1.AlarmDateTime(), Alarm);
+        // The steps after the failing conversion still ran; an alarm whose
+        // time is unknown starts switched off instead of firing at midnight.
+        const bool AlarmOn = Key != "AlarmTime";
+        EXPECT_EQ(Form.FlatCheckBoxAlarm.Checked(), AlarmOn);
+        EXPECT_EQ(Form.VrAnalogClock1.EnableAlarm(), AlarmOn);
+        EXPECT_EQ(Form.VrAnalogClock1.AlarmDateTime(), AlarmOn ? Alarm : 0.0);
         EXPECT_EQ(Form.FlatEdit1.Text(), "C:\\run.exe");
         EXPECT_EQ(Form.FlatComboBoxHint.Text(), "早上好");
 
@@ -277,6 +280,7 @@ TEST_F(SettingsTest, MalformedTimeOrColourIsShownDefaultedAndLoadingGoesOn) {
         const std::string& Saved = Local.Files[SettingsFile];
         EXPECT_NE(Saved.find(Key == "AlarmTime" ? "AlarmTime=00:00:00\r\n" : "AlarmTime=08:00:00\r\n"),
                   std::string::npos);
+        EXPECT_NE(Saved.find(AlarmOn ? "AlarmEnable=1\r\n" : "AlarmEnable=0\r\n"), std::string::npos);
         if (Key != "AlarmTime") {
             EXPECT_NE(Saved.find(Key + "=clLime\r\n"), std::string::npos);
         }

@@ -283,9 +283,9 @@ TEST(Alarm, ShutsDownOrQuitsAsTheirOwnCommandsDo) {
         std::function<void(TTimeForm&)> Direct;
     } Cases[] = {
         {&TForm1::FlatRadioButton1, true, "Notice([07:30:00] Tembrel正准备关机...)",
-         [](TTimeForm& R) { ShutdownWindows(R.P, 2); }},
+         [](TTimeForm& R) { R.F.ShutdownMachine(); }},
         {&TForm1::FlatRadioButton1, false, "Notice([07:30:00] Tembrel正准备关机...)",
-         [](TTimeForm& R) { ShutdownWindows(R.P, 3); }},
+         [](TTimeForm& R) { R.F.ShutdownMachine(); }},
         {&TForm1::FlatRadioButton2, true, "Notice([07:30:00] 退出Tembrel程序...)",
          [](TTimeForm& R) { R.F.Close(); }},
     };

@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "sound/volume_word.h"
 
 using TVolume = TFormFixture;
 
@@ -129,28 +130,76 @@ TEST_F(TVolume, FailuresCarryTheirTextsAndEndTheCommand) {
     EXPECT_FALSE(Bar->Showing()); // the notice is not shown
 }
 
-TEST_F(TVolume, ActivationReadsTheLeftLevelIntoTheSlider) {
+TEST_F(TVolume, ActivationShowsTheLouderChannelToTheNearestStepWithoutWriting) {
     const struct {
         uint32_t Word;
         int Slider;
-    } Cases[] = {{0x0000FFFF, 100}, {0xFFFF028E, 0}, {0x0000028F, 1}, {0x12347FFF, 50}};
+    } Cases[] = {
+        {0x0000FFFF, 100}, {0xFFFF028E, 100}, // the louder side, whichever it is
+        {0x7FEE0000, 50},                     // right only: not the silent left
+        {0x0000028F, 1},   {0x00000147, 0},   {0x00000148, 1}, // half a step rounds up
+        {0x7FED7FED, 50},                     // one unit below 50 steps reads 50, not 49
+    };
     for (const auto& Case : Cases) {
         Create();
         P.WaveVolume = Case.Word;
         Form->FormActivate();
         EXPECT_EQ(Form->VrTrackBar1.Position(), Case.Slider) << Case.Word;
+        EXPECT_EQ(Form->VrNum1.Value(), Case.Slider) << Case.Word;
         EXPECT_EQ(Form->FVolPercent, Case.Slider);
         EXPECT_EQ(P.Log.front(), "HideApplicationWindow");
+        EXPECT_TRUE(Writes().empty()) << Case.Word;
+        EXPECT_EQ(P.WaveVolume, Case.Word);
     }
 }
 
-TEST_F(TVolume, ActivationAfterRightOnlyWritesSilenceToBoth) {
-    Form->VrTrackBar1.SetPosition(40);
+TEST_F(TVolume, OpeningTheWindowOrMenuNeverChangesRoutingOrVolume) {
+    // Right only at 50 %, then the window (or the tray menu) is activated.
+    Form->VrTrackBar1.SetPosition(50);
     Form->SelectRightChannel();
+    const uint32_t Routed = P.WaveVolume;
     P.ClearLog();
     Form->FormActivate();
-    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0)}));
-    EXPECT_EQ(Form->VrTrackBar1.Position(), 0);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(P.WaveVolume, Routed);
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Form->VrSwitch1.Offset(), cpRightOnly);
+    Form->SelectStereo();
+    Form->Menu_DecVolClick(nullptr);
+    EXPECT_EQ(Notice(), "音量49");
+
+    // Left only, the level raised by another program, in master mode too.
+    for (const bool Master : {false, true}) {
+        Create();
+        if (Master) Form->FlatRadioButtonMaster.Click();
+        Form->VrTrackBar1.SetPosition(20);
+        Form->SelectLeftChannel();
+        P.WaveVolume = 0x0000B3AA; // 70 % on the left
+        P.MasterLevel.reset();
+        P.ClearLog();
+        Form->FormActivate();
+        EXPECT_TRUE(Writes().empty()) << Master;
+        EXPECT_FALSE(P.MasterLevel.has_value()) << Master;
+        EXPECT_EQ(Form->VrTrackBar1.Position(), 70);
+        EXPECT_EQ(Form->VrSwitch1.Offset(), cpLeftOnly);
+    }
+}
+
+TEST_F(TVolume, FirstRoutingTakesTheLouderLevelToTheNearestStep) {
+    P.WaveVolume = 0x00007FED; // left only, one unit below 50 steps
+    Form->SelectRightChannel();
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Writes().back(), Write(0x7FEE0000));
+}
+
+TEST_F(TVolume, ExitInMasterModeLeavesBothWaveChannelsAudible) {
+    Form->VrTrackBar1.SetPosition(40);
+    Form->SelectLeftChannel(); // wave mode: left 26200, right 0
+    Form->FlatRadioButtonMaster.Click();
+    P.ClearLog();
+    Destroy();
+    EXPECT_EQ(P.MasterLevel, 26200u);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66586658)}));
 }
 
 TEST_F(TVolume, ExitLeavesBothChannelsAudible) {

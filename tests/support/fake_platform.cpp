@@ -210,6 +210,21 @@ std::string TFakePlatform::AnsiToUtf8(const std::string& Text) {
     return Result;
 }
 
+bool TFakePlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
+    Ansi.clear();
+    for (std::size_t Pos = 0; Pos < Text.size(); ++Pos) {
+        const auto Byte = static_cast<unsigned char>(Text[Pos]);
+        if (Byte < 0x80) {
+            Ansi += Text[Pos];
+        } else if ((Byte == 0xC2 || Byte == 0xC3) && Pos + 1 < Text.size()) {
+            Ansi += static_cast<char>(((Byte & 0x03) << 6) | (static_cast<unsigned char>(Text[++Pos]) & 0x3F));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TFakePlatform::ReadFileVersion(const std::string& Path, uint32_t& MS, uint32_t& LS) {
     Log.push_back("ReadFileVersion(" + Path + ")");
     if (!HasVersion) return false;

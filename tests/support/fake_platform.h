@@ -117,6 +117,8 @@ public:
     bool ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
+    // Latin-1, as AnsiToUtf8: false for a character above U+00FF.
+    bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
     uint32_t SystemVersionWord() override;
     void EnableShutdownPrivilege() override;

@@ -298,6 +298,44 @@ std::string THeadlessPlatform::AnsiToUtf8(const std::string& Text) {
 #endif
 }
 
+bool THeadlessPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
+    Ansi.clear();
+    if (Text.empty()) return true;
+#ifdef _WIN32
+    if (GetACP() == CP_UTF8) {
+        Ansi = Text;
+        return true;
+    }
+    const std::wstring Wide = Widen(Text, CP_UTF8);
+    const int Size = static_cast<int>(Wide.size());
+    BOOL UsedDefault = FALSE;
+    const int Length =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, nullptr, 0, nullptr, &UsedDefault);
+    if (Length <= 0 || UsedDefault) return false;
+    Ansi.assign(static_cast<std::size_t>(Length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, Ansi.data(), Length, nullptr,
+                        &UsedDefault);
+    return !UsedDefault;
+#else
+    const iconv_t Converter = iconv_open("GB18030", "UTF-8");
+    if (Converter == reinterpret_cast<iconv_t>(-1)) return false;
+    std::vector<char> Input(Text.begin(), Text.end());
+    char* In = Input.data();
+    std::size_t InLeft = Input.size();
+    bool Converted = true;
+    char Buffer[4096];
+    while (InLeft > 0 && Converted) {
+        char* Out = Buffer;
+        std::size_t OutLeft = sizeof Buffer;
+        const std::size_t Done = iconv(Converter, &In, &InLeft, &Out, &OutLeft);
+        Ansi.append(Buffer, static_cast<std::size_t>(Out - Buffer));
+        if (Done == static_cast<std::size_t>(-1) && errno != E2BIG) Converted = false;
+    }
+    iconv_close(Converter);
+    return Converted;
+#endif
+}
+
 bool THeadlessPlatform::ReadFileVersion(const std::string&, uint32_t&, uint32_t&) {
     return false;
 }

@@ -78,6 +78,9 @@ public:
     // Linux: from GB18030 (a superset of GB2312 and GBK); Windows: from the
     // system's ANSI code page. Bytes that do not convert become U+FFFD.
     std::string AnsiToUtf8(const std::string& Text) override;
+    // Linux: to GB18030; Windows: to the system's ANSI code page. False when
+    // a character has no form there.
+    bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     // False: the tool does not read version resources.
     bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
 

@@ -70,6 +70,7 @@ public:
     bool ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
+    bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
     uint32_t SystemVersionWord() override;
     void EnableShutdownPrivilege() override;
@@ -126,6 +127,9 @@ private:
     void MeasureMenuItem(MEASUREITEMSTRUCT& Measure);
     void DrawMenuItem(const DRAWITEMSTRUCT& Draw);
     const TBitmap* MenuPicture(const TMenuItem& Item) const;
+    // The answer to WM_MENUCHAR for the tray menu: the entry whose caption
+    // marks Key as its access key is chosen.
+    LRESULT MenuCharResult(wchar_t Key) const;
     void StartClockTimer();
     void OnClockTimer();
     HWND OwnerForBox(TBoxOwner Owner) const;

@@ -6,6 +6,7 @@
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/menus/kxAlterMenu.h"
+#include "ui/painters/paint_helpers.h"
 
 #include <shellapi.h>
 
@@ -122,6 +123,19 @@ void TWin32Platform::ShowTrayMenu() {
         TMenuItem* Item = FMenuItems[Id - 1];
         Guarded([&] { Item->Click(); });
     }
+}
+
+LRESULT TWin32Platform::MenuCharResult(wchar_t Key) const {
+    // Owner-drawn entries carry no text for the system to search, so the
+    // access keys are found in the captions, in both looks alike.
+    if (Key >= L'a' && Key <= L'z') Key = static_cast<wchar_t>(Key - L'a' + L'A');
+    for (std::size_t I = 0; I < FMenuItems.size(); ++I) {
+        const TMenuItem& Item = *FMenuItems[I];
+        if (!Item.IsLine() && Item.Enabled && AccessKey(Item.Caption) != 0 &&
+            static_cast<wchar_t>(AccessKey(Item.Caption)) == Key)
+            return MAKELRESULT(I, MNC_EXECUTE);
+    }
+    return MAKELRESULT(0, MNC_IGNORE);
 }
 
 const TBitmap* TWin32Platform::MenuPicture(const TMenuItem& Item) const {

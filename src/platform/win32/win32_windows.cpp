@@ -4,6 +4,7 @@
 #include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_text.h"
+#include "ui/main_window/program_end.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
@@ -70,6 +71,11 @@ bool TWin32Platform::RegisterClasses() {
 int TWin32Platform::Run() {
     // Only one copy runs: a second start asks the first to come forward.
     if (HWND Running = FindWindowW(MainClassName().c_str(), nullptr)) {
+        // Only the process the user just started may hand the foreground on;
+        // without this the running copy cannot come forward.
+        DWORD RunningProcess = 0;
+        GetWindowThreadProcessId(Running, &RunningProcess);
+        AllowSetForegroundWindow(RunningProcess);
         PostMessageW(Running, wmRestoreRequest, 0, 0);
         return 0;
     }
@@ -100,17 +106,16 @@ int TWin32Platform::Run() {
     while (GetMessageW(&Message, nullptr, 0, 0) > 0)
         Dispatch(Message);
 
-    // The end: the application's window hidden once more, then the bar and
-    // the main window go, the bar first.
+    // The end: the application's window hidden once more; the core's
+    // tear-down while the main window still holds the hotkeys; then the
+    // bar, the views of the controls and the main window, in that order.
     ShowWindow(FAppWnd, SW_HIDE);
     KillTimer(FMainWnd, ClockTimerId);
+    Guarded([&] { FForm1->TearDown(); });
     RemoveTrayIcon();
-    FForm1->AttachNoticeBar(nullptr);
-    FFormMes.reset();
+    EndProgram(FForm1, FFormMes, FControls);
     if (FBarWnd) DestroyWindow(FBarWnd);
     FBarWnd = nullptr;
-    FForm1.reset(); // tear-down needs the main window for the hotkeys
-    FControls.reset();
     DestroyWindow(FMainWnd);
     FMainWnd = nullptr;
     DestroyPopupMenu();
@@ -189,6 +194,20 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         FSysCommandParam = L;
         Guarded([&] { Form.WMSysCommand(static_cast<uint32_t>(W)); });
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The system ends the process once this returns, without a message
+        // loop's end: the settings, the routing and the keys are settled now.
+        if (W) {
+            Guarded([&] { Form.TearDown(); });
+            PostQuitMessage(0);
+        }
+        return 0;
+    case WM_MENUCHAR:
+        if (HIWORD(W) == MF_POPUP && reinterpret_cast<HMENU>(L) == FPopupMenu)
+            return MenuCharResult(static_cast<wchar_t>(LOWORD(W)));
+        break;
     case WM_CLOSE:
         // A close request from outside ends the program as the exit does.
         Guarded([&] { Form.Close(); });

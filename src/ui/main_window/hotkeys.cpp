@@ -43,30 +43,51 @@ static std::string CombinationName(int Row) {
     return Text.substr(0, Text.find('.'));
 }
 
+// The rows in the order of their registration indices.
+static std::array<int, HotKeyCount> RowsInRegistrationOrder() {
+    std::array<int, HotKeyCount> Rows{};
+    for (int Row = 0; Row < HotKeyCount; ++Row)
+        Rows[static_cast<std::size_t>(HotKeyRows[static_cast<std::size_t>(Row)].RegistrationIndex)] = Row;
+    return Rows;
+}
+
 void TForm1::RegisterHotKeys() {
     for (int I = 0; I < HotKeyCount; ++I)
         FHotKeyIds[static_cast<std::size_t>(I)] = FPlatform.AddGlobalAtom("hotkey" + IntToStr(I));
-    std::array<int, HotKeyCount> RowOfIndex{};
-    for (int Row = 0; Row < HotKeyCount; ++Row)
-        RowOfIndex[static_cast<std::size_t>(HotKeyRows[static_cast<std::size_t>(Row)].RegistrationIndex)] =
-            Row;
+    UpdateHotKeyRegistrations();
+}
+
+void TForm1::UpdateHotKeyRegistrations() {
     std::string Taken;
-    for (int I = 0; I < HotKeyCount; ++I) {
-        const int Row = RowOfIndex[static_cast<std::size_t>(I)];
-        const bool Registered =
-            FPlatform.RegisterGlobalHotKey(FHotKeyIds[static_cast<std::size_t>(I)], modShift,
-                                           HotKeyRows[static_cast<std::size_t>(Row)].VirtualKey);
-        // Another program holds the combination: the row stays as it is, but
+    for (const int Row : RowsInRegistrationOrder()) {
+        const auto R = static_cast<std::size_t>(Row);
+        const uint32_t Id = FHotKeyIds[static_cast<std::size_t>(HotKeyRows[R].RegistrationIndex)];
+        // Only a row in use holds its key: an unticked Shift+arrow or
+        // Shift+F10 must reach the program that has the focus.
+        const bool Wanted = FOptions[R + 1] == 1;
+        if (!Wanted) {
+            if (FHotKeyRegistered[R]) FPlatform.UnregisterGlobalHotKey(Id);
+            FHotKeyRegistered[R] = false;
+            FlatCheckListBox1.SetUnavailable(Row, false);
+            continue;
+        }
+        if (FHotKeyRegistered[R]) continue;
+        FHotKeyRegistered[R] = FPlatform.RegisterGlobalHotKey(Id, modShift, HotKeyRows[R].VirtualKey);
+        // Another program holds the combination: the row stays ticked, but
         // the user must be able to see why it never fires.
-        FlatCheckListBox1.SetUnavailable(Row, !Registered);
-        if (!Registered) Taken += (Taken.empty() ? "" : " ") + CombinationName(Row);
+        FlatCheckListBox1.SetUnavailable(Row, !FHotKeyRegistered[R]);
+        if (!FHotKeyRegistered[R]) Taken += (Taken.empty() ? "" : " ") + CombinationName(Row);
     }
     if (!Taken.empty()) ShowInfo("以下快捷键已被其他程序占用：" + Taken);
 }
 
 void TForm1::UnregisterHotKeys() {
-    for (const uint32_t Id : FHotKeyIds)
-        FPlatform.UnregisterGlobalHotKey(Id);
+    for (const int Row : RowsInRegistrationOrder()) {
+        const auto R = static_cast<std::size_t>(Row);
+        if (!FHotKeyRegistered[R]) continue;
+        FPlatform.UnregisterGlobalHotKey(FHotKeyIds[static_cast<std::size_t>(HotKeyRows[R].RegistrationIndex)]);
+        FHotKeyRegistered[R] = false;
+    }
 }
 
 void TForm1::WMHotKey(TMessage& Message) {
@@ -94,6 +115,7 @@ void TForm1::FlatSpeedButton1Click(TObject* Sender) {
         FlatCheckListBox1.SetChecked(Row, true);
         FOptions[static_cast<std::size_t>(Row + 1)] = 1;
     }
+    UpdateHotKeyRegistrations();
 }
 
 void TForm1::FlatSpeedButton2Click(TObject* Sender) {
@@ -101,9 +123,11 @@ void TForm1::FlatSpeedButton2Click(TObject* Sender) {
         FlatCheckListBox1.SetChecked(Row, false);
         FOptions[static_cast<std::size_t>(Row + 1)] = 0;
     }
+    UpdateHotKeyRegistrations();
 }
 
 void TForm1::FlatCheckListBox1ClickCheck(TObject* Sender) {
     for (int Row = 0; Row < FlatCheckListBox1.Count(); ++Row)
         FOptions[static_cast<std::size_t>(Row + 1)] = FlatCheckListBox1.Checked(Row) ? 1 : 0;
+    UpdateHotKeyRegistrations();
 }

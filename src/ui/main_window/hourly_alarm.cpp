@@ -41,7 +41,7 @@ void TForm1::VrAnalogClock1Alarm(TObject*) {
     const std::string Prefix = "[" + FormatTimeHhMmSs(Now()) + "] ";
     if (FlatRadioButton1.Checked()) {
         ShowInfo(Prefix + "Tembrel正准备关机...");
-        ShutdownWindows(FPlatform, FIsNT ? 2 : 3);
+        ShutdownMachine();
     } else if (FlatRadioButton2.Checked()) {
         ShowInfo(Prefix + "退出Tembrel程序...");
         Close();

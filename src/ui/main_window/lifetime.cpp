@@ -32,7 +32,7 @@ void TForm1::FormDestroy() {
     // Leave the machine with sound on both channels. This must come before the
     // volume buffer goes: the switch change may read the device through it.
     try {
-        VrSwitch1.SetOffset(1);
+        LeaveBothChannels();
     } catch (const std::exception&) {
         // The program is ending; a refused write cannot be helped any more.
     }
@@ -57,13 +57,24 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormClose() {
-    // A file that cannot be written is reported, but the exit completes: the
-    // user must never be trapped in a program that cannot quit.
+    FClosed = true;
+    SaveSettingsReporting();
+}
+
+void TForm1::SaveSettingsReporting() {
+    // A file that cannot be written is reported, but the exit (or shutdown)
+    // completes: the user must never be trapped in a program that cannot quit.
     try {
         SaveSettings();
     } catch (const std::exception& Error) {
         FPlatform.ShowException(Error.what());
     }
+}
+
+void TForm1::TearDown() {
+    if (!FCreated || FDestroyed) return;
+    if (!FClosed) FormClose();
+    FormDestroy();
 }
 
 void TForm1::Show() {

@@ -137,6 +137,10 @@ void TForm1::LoadSettings() {
     } catch (const EConvertError& Error) {
         FPlatform.ShowException(Error.what());
         FAlarmTime = DefaultAlarmTime;
+        // The time the user meant is unknown: an alarm armed for midnight
+        // could shut the machine down then. It starts switched off.
+        FOptions[osAlarm] = 0;
+        FlatCheckBoxAlarm.SetChecked(false);
     }
     DateTimePicker1.SetTime(AlarmTime);
 

@@ -32,6 +32,13 @@ void SendKey(TPlatform& Platform, uint8_t Key) {
 
 void TForm1::ShutdownWithNotice() {
     ShowInfo("Tembrel正准备关机...");
+    ShutdownMachine();
+}
+
+void TForm1::ShutdownMachine() {
+    // The session's end may not leave the program time to save (a forced or
+    // hung end), so the settings go to the disk before the request.
+    SaveSettingsReporting();
     ShutdownWindows(FPlatform, FIsNT ? 2 : 3);
 }
 

@@ -218,6 +218,13 @@ public:
     void Hide();
     // Closes the window for the exit: saves the settings and ends the program.
     void Close();
+    // The end of the program, one routine for every way it ends: the exit
+    // (after the message loop), the end of the system's session, a signal.
+    // Saves the settings unless the exit already did, puts both channels
+    // back and releases the hotkeys and the utility window. The shell calls
+    // it before it takes its windows down; later calls, and the destructor
+    // afterwards, do nothing more.
+    void TearDown();
     void WMSysCommand(uint32_t Command);
     void WMMove();
     void RestoreRequest();
@@ -232,6 +239,8 @@ public:
     // ---- Settings ------------------------------------------------------------
     void LoadSettings();
     void SaveSettings();
+    // SaveSettings with a failure shown instead of raised.
+    void SaveSettingsReporting();
     std::string SettingsPath();
     // The settings file when not the one next to the executable (the
     // command-line tool points it at the file it inspects).
@@ -250,11 +259,21 @@ public:
     void VrSlider1Change(TObject* Sender);
     void VrSwitch1Change(TObject* Sender);
     int VolumeStep();
-    // The volume half of the activation: the device's left level into the slider.
+    // The volume half of the activation: the device's level (the louder
+    // channel, to the nearest step) shown on the slider, never written back.
     void ReadVolumeIntoSlider();
+    // Both channels audible again: the switch to both, and in master mode
+    // the wave volume made two-sided as well.
+    void LeaveBothChannels();
 
     // ---- Hotkeys ---------------------------------------------------------------
+    // Adds the sixteen atoms and registers the hotkeys of the enabled rows.
     void RegisterHotKeys();
+    // Registers the hotkeys of the rows whose slot now holds 1 and releases
+    // those of the other rows, in registration order; a key another program
+    // holds greys its row and is named in a notice.
+    void UpdateHotKeyRegistrations();
+    // Releases every registered hotkey.
     void UnregisterHotKeys();
     void WMHotKey(TMessage& Message);
     void FlatSpeedButtonRunClick(TObject* Sender);
@@ -264,6 +283,9 @@ public:
 
     // ---- System actions --------------------------------------------------------
     void ShutdownWithNotice();
+    // Saves the settings, then asks the system to power off (NT family) or
+    // shut down.
+    void ShutdownMachine();
     void QuitWithNotice();
     void OpenCdDoor();
     void CloseCdDoor();
@@ -320,7 +342,8 @@ public:
     std::string FMsgFile;
     std::unique_ptr<TkxAlterMenu> FAlterMenu;
     bool FSpeaking = false;
-    std::array<uint32_t, HotKeyCount> FHotKeyIds{};
+    std::array<uint32_t, HotKeyCount> FHotKeyIds{};  // by registration index
+    std::array<bool, HotKeyCount> FHotKeyRegistered{}; // by list row
 
 private:
     // Today's date in the local clock.
@@ -332,4 +355,6 @@ private:
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
     bool FDestroyed = false;
+    bool FClosed = false;             // the exit's save has run
+    bool FShowingDeviceLevel = false; // the slider follows the device without writing
 };

@@ -5,6 +5,8 @@
 #include "sound/volume_word.h"
 #include "ui/main_window/uwavvolume.h"
 
+#include <algorithm>
+
 namespace {
 const uint32_t WaveDevice = 0;
 const uint32_t Mixer = 0;
@@ -23,10 +25,20 @@ static uint32_t ReadWaveVolume(TPlatform& Platform, std::unique_ptr<uint32_t>& B
     return *Buffer;
 }
 
+// The slider position of a packed word: the level of the side that plays
+// (after one-sided routing the other side holds 0), to the nearest step, so a
+// device that reads back a little below what was written keeps its step.
+static int SliderPositionOf(uint32_t Word, int Step) {
+    const auto Level = static_cast<int>(std::max(LeftLevel(Word), RightLevel(Word)));
+    return (Level + Step / 2) / Step;
+}
+
 void TForm1::VrSlider1Change(TObject* Sender) {
     const int Position = VrTrackBar1.Position();
     const auto V = static_cast<uint32_t>(VolumeStep() * Position);
-    if (FlatRadioButtonMaster.Checked()) {
+    if (FShowingDeviceLevel) {
+        // The slider only follows the device: nothing to write.
+    } else if (FlatRadioButtonMaster.Checked()) {
         SetMasterVolume(FPlatform, Mixer, static_cast<uint16_t>(V));
     } else if (FPlatform.WaveOutWriteVolume(WaveDevice, PackVolume(V, V)) != mmNoError) {
         throw EError("无法调节音量.");
@@ -48,7 +60,7 @@ void TForm1::VrSwitch1Change(TObject* Sender) {
     if (VrTrackBar1.Position() == 0) {
         // Nothing set yet: start from the device's own level.
         const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
-        VrTrackBar1.SetPosition(static_cast<int>(RightLevel(Word)) / VolumeStep());
+        VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
         FVolPercent = VrTrackBar1.Position();
     }
     const auto V = static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position());
@@ -118,6 +130,22 @@ void TForm1::Menu_DecVolClick(TObject* Sender) {
 
 void TForm1::ReadVolumeIntoSlider() {
     const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
-    VrTrackBar1.SetPosition(static_cast<int>(LeftLevel(Word)) / VolumeStep());
+    // Showing the window (or the tray menu, which activates it) only shows
+    // the device's level: writing it back would undo the routing.
+    FShowingDeviceLevel = true;
+    VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
+    FShowingDeviceLevel = false;
     FVolPercent = VrTrackBar1.Position();
+}
+
+void TForm1::LeaveBothChannels() {
+    // In wave mode the switch writes the routed level itself; in master mode
+    // it writes the master volume only, and the wave volume may still be
+    // one-sided from an earlier wave-mode routing or a volume step.
+    VrSwitch1.SetOffset(cpBoth);
+    if (!FlatRadioButtonMaster.Checked()) return;
+    const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
+    if (LeftLevel(Word) == RightLevel(Word)) return;
+    const uint32_t Level = std::max(LeftLevel(Word), RightLevel(Word));
+    FPlatform.WaveOutWriteVolume(WaveDevice, PackVolume(Level, Level));
 }

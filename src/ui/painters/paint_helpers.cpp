@@ -103,6 +103,20 @@ std::string StripAccelerators(const std::string& Text) {
     return Result;
 }
 
+char AccessKey(const std::string& Caption) {
+    for (std::size_t I = 0; I + 1 < Caption.size(); ++I) {
+        if (Caption[I] != '&') continue;
+        const char Next = Caption[I + 1];
+        if (Next == '&') {
+            ++I;
+            continue;
+        }
+        if (static_cast<unsigned char>(Next) >= 0x80) return 0;
+        return (Next >= 'a' && Next <= 'z') ? static_cast<char>(Next - 'a' + 'A') : Next;
+    }
+    return 0;
+}
+
 int EstimateTextWidth(const TFont& Font, const std::string& Text) {
     const int Full = Font.Height < 0 ? -Font.Height : Font.Height;
     int Width = 0;

@@ -38,6 +38,9 @@ std::vector<std::string> SplitCodePoints(const std::string& Text);
 // The text as shown when "&" marks access keys: "&&" is one "&", a lone "&"
 // is dropped.
 std::string StripAccelerators(const std::string& Text);
+// The access key a lone "&" marks in a caption, as an upper-case ASCII
+// character; 0 when there is none.
+char AccessKey(const std::string& Caption);
 // Width of a text in a font whose Latin letters are half as wide as its
 // character height and whose Chinese characters are square, as the program's
 // "宋体" is. Used where a width is needed without a canvas (hit tests).
