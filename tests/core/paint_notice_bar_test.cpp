@@ -70,6 +70,7 @@ TEST_F(NoticeBarPainter, PaintsKeyColourFrameBadgeShadowedTextAndSeparatorInThat
         EXPECT_EQ(Calls[I].Font.Name, "System");
         EXPECT_TRUE(Calls[I].Font.Bold);
         EXPECT_TRUE(Calls[I].TransparentText);
+        EXPECT_FALSE(Calls[I].SmoothText) << "a smoothed edge would blend with the key colour";
     }
     EXPECT_EQ(Calls[3].Rect, Bounds(4, 1, 813, 23));
     EXPECT_EQ(Calls[3].Font.Color, clBlack);

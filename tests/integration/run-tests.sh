@@ -14,6 +14,18 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${TEMBREL_IN_DESKTOP:-}" ]; then
   TEMBREL_IN_DESKTOP=1 exec "$src/scripts/with-desktop" sh "$0" "$@"
 fi
 
+# The time check names a server through the hosts file: the test gets a
+# private copy of it in a mount namespace of its own, never the machine's.
+if [ -z "${TEMBREL_PRIVATE_HOSTS:-}" ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1; then
+  TEMBREL_PRIVATE_HOSTS=1 exec unshare --mount --propagation private sh -c '
+    hosts=$(mktemp /tmp/tembrel-hosts.XXXXXX) && cp /etc/hosts "$hosts" &&
+      mount --bind "$hosts" /etc/hosts || TEMBREL_PRIVATE_HOSTS=failed
+    export TEMBREL_PRIVATE_HOSTS
+    sh "$0" "$@"; status=$?
+    rm -f "$hosts"
+    exit $status' "$0" "$@"
+fi
+
 wine=/usr/lib/wine/wine64
 command -v wine64 >/dev/null 2>&1 && wine=$(command -v wine64)
 export WINEDEBUG=-all LANG=zh_CN.UTF-8
@@ -146,8 +158,27 @@ sleep 0.5
 focus_player
 key shift+Left
 if probe wait-title "左声道" 2000 >/dev/null; then fail "an unticked row does nothing"; else pass "an unticked row does nothing"; fi
+check "an unticked row's key reaches the window with the focus" grep -q 'key 0x25' "$work/keys.txt"
 key shift+Right
 check "Shift+Right from another program shows 右声道" quietly probe wait-title "右声道" 4000
+sleep 2
+# Opening the tray menu (which activates the hidden main window) must leave
+# the routing and the level alone: the next step goes on from the last one.
+key shift+Down
+before=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
+sleep 2
+probe post "$class" 0x8001 0 0x0204 # the right button pressed on the tray icon
+sleep 1.2
+key Escape
+xdotool mousemove 1000 10 click 1
+sleep 0.5
+xdotool windowactivate --sync "$player" 2>/dev/null || xdotool windowfocus --sync "$player"
+sleep 0.3
+key shift+Down
+after=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
+check "opening the tray menu keeps right-only routing and the level ($before, then $after)" \
+  test -n "$before" -a "${after#右声道音量}" = "$((${before#右声道音量} - 1))"
+sleep 2
 key shift+Return
 check "Shift+Enter shows 左右声道均衡" quietly probe wait-title "左右声道均衡" 4000
 key shift+Up
@@ -233,6 +264,18 @@ check "tembrel.ini holds the 36 keys in order" test "$keys" = "$expected_keys "
 check "the row unticked in the list is saved as hotkey1=0" grep -q '^hotkey1=0' "$ini"
 check "the other rows stay enabled" grep -q '^hotkey2=1' "$ini"
 
+# ---- The end of the session writes the settings ---------------------------------------------
+saved_ini="$work/tembrel.ini.saved"
+mv "$ini" "$saved_ini"
+start_tembrel >/dev/null
+sleep 2
+"$wine" wineboot --end-session --shutdown >/dev/null 2>&1
+check "the end of the session ends the program" quietly probe wait-gone "$class" 15000
+wait "$tembrel_pid" 2>/dev/null
+keys=$(tr -d '\r' <"$ini" 2>/dev/null | sed -n 's/^\([A-Za-z0-9]*\)=.*/\1/p' | tr '\n' ' ')
+check "the end of the session saves tembrel.ini with the 36 keys" test "$keys" = "$expected_keys "
+mv "$saved_ini" "$ini"
+
 # ---- The standard menu look, the screen-saver filter and the time check ---------------------
 sed -i 's/^MenuXPEnable=1/MenuXPEnable=0/' "$ini"
 : >"$log"
@@ -248,16 +291,15 @@ check "the screen saver's request is dropped before it reaches the window" \
   sh -c "grep -q 'WM_SYSCOMMAND dispatched *wp=0000f110' '$log' && ! grep -q 'WM_SYSCOMMAND dispatched *wp=0000f140' '$log'"
 
 # The time check against chronyd on this machine, reached under a listed name.
-if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
+if [ "${TEMBREL_PRIVATE_HOSTS:-}" = 1 ] && command -v chronyd >/dev/null 2>&1; then
   chrony="$work/chrony"
   mkdir -p "$chrony"
   printf 'port 123\nbindaddress 127.0.0.1\nallow 127.0.0.1\nlocal stratum 8\ncmdport 0\npidfile %s/pid\ndriftfile %s/drift\n' \
     "$chrony" "$chrony" >"$chrony/chrony.conf"
   /usr/sbin/chronyd -x -f "$chrony/chrony.conf" -u root >/dev/null 2>&1
-  cp /etc/hosts "$work/hosts.saved"
-  # Whatever happens, the machine gets its hosts file back and the server ends.
-  trap 'cp "$work/hosts.saved" /etc/hosts; kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null' EXIT INT TERM
-  echo "127.0.0.1 time.nist.gov" >>/etc/hosts
+  # Whatever happens, the server ends.
+  trap 'kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null' EXIT INT TERM
+  echo "127.0.0.1 time.nist.gov" >>/etc/hosts # the private copy
   show_main
   client_click "$(tab_x 2)" 12
   client_click 160 221 # the server list opens below it
@@ -279,12 +321,11 @@ if [ "$(id -u)" = 0 ] && command -v chronyd >/dev/null 2>&1; then
     fail "the time check asks first"
     screenshot time-check-failed 0 0 1024 768
   fi
-  cp "$work/hosts.saved" /etc/hosts
   kill "$(cat "$chrony/pid" 2>/dev/null)" 2>/dev/null
   trap - EXIT INT TERM
   probe post "$class" 0x0112 0xF060 0 # hide the window again
 else
-  echo "skip - the time check needs root and chronyd for a server on port 123"
+  echo "skip - the time check needs root, a private hosts file and chronyd for a server on port 123"
 fi
 
 # Shift+F10 from another program ends Tembrel.

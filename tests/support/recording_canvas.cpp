@@ -115,6 +115,7 @@ TCanvasCall& TRecordingCanvas::Record(TCanvasOp Op) {
     Call.Brush = Brush;
     Call.Font = Font;
     Call.TransparentText = TransparentText;
+    Call.SmoothText = SmoothText;
     Calls.push_back(Call);
     return Calls.back();
 }

@@ -35,6 +35,7 @@ struct TCanvasCall {
     TBrush Brush;
     TFont Font;
     bool TransparentText = true;
+    bool SmoothText = true;
 
     // A line of text for failure messages.
     std::string Describe() const;

@@ -1,6 +1,8 @@
 // The sound output on Windows Vista and later: the default render endpoint's
 // volume, through fakes of the core audio objects.
 #include "platform/win32/audio/sound_output.h"
+#include "support/fake_platform.h"
+#include "ui/main_window/uwavvolume.h"
 #include "win32/fake_core_audio.h"
 #include "win32/fake_winmm.h"
 
@@ -410,4 +412,42 @@ TEST(EndpointOutput, DestructionUnregistersEveryCallback) {
     EXPECT_TRUE(Rig.Enumerator->Clients.empty());
     EXPECT_EQ(Headphones->OtherRefs(), 1u) << "only the device holds it";
     EXPECT_EQ(Rig.Enumerator->OtherRefs(), 0u);
+}
+
+namespace {
+
+// The fake platform with its wave volume on the endpoint output, so that the
+// main window's reads and writes meet a device of its own kind.
+class TEndpointPlatform : public TFakePlatform {
+public:
+    explicit TEndpointPlatform(TWin32SoundOutput& Output) : FOutput(Output) {}
+    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override {
+        return FOutput.WaveOutReadVolume(Device, Volume);
+    }
+    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override {
+        return FOutput.WaveOutWriteVolume(Device, Volume);
+    }
+
+private:
+    TWin32SoundOutput& FOutput;
+};
+
+} // namespace
+
+TEST(EndpointOutput, ALevelThatReadsBackALittleLowKeepsItsStepThroughReadsAndWrites) {
+    TEndpointRig Rig;
+    TWin32SoundOutput& Output = Rig.Start();
+    Rig.Volume->ReadError = -2e-5f; // 32750 written reads back as 32749
+    TEndpointPlatform Platform(Output);
+    TForm1 Form(Platform);
+    Form.FormCreate();
+    Form.VrTrackBar1.SetPosition(50);
+    for (int Cycle = 0; Cycle < 5; ++Cycle) {
+        Form.FormActivate(); // the window or the tray menu opened
+        Form.SelectRightChannel();
+        Form.SelectStereo();
+    }
+    EXPECT_EQ(Form.VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Form.FVolPercent, 50);
+    ExpectChannels(*Rig.Volume, {Half, Half});
 }

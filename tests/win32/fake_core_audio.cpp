@@ -122,7 +122,7 @@ HRESULT STDMETHODCALLTYPE TFakeEndpointVolume::GetChannelVolumeLevelScalar(UINT 
     if (Invalidated) return AUDCLNT_E_DEVICE_INVALIDATED;
     if (FAILED(ChannelResult)) return ChannelResult;
     if (Channel >= Channels.size()) return E_INVALIDARG;
-    *Level = Channels[Channel];
+    *Level = std::max(0.0f, Channels[Channel] + ReadError);
     return S_OK;
 }
 

@@ -62,6 +62,9 @@ public:
     float Master = 0;
     HRESULT ChannelCountResult = S_OK;
     HRESULT ChannelResult = S_OK; // of Get/SetChannelVolumeLevelScalar
+    // Added to every channel level read back: a device that stores levels in
+    // its own steps reads back a little off what was written.
+    float ReadError = 0;
     HRESULT MasterResult = S_OK;  // of SetMasterVolumeLevelScalar
     bool Invalidated = false;     // the device went away: every call fails
     bool KeepsBalance = true;     // else a master write sets every channel to it

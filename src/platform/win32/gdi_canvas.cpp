@@ -60,10 +60,10 @@ std::wstring ResolveFace(const std::string& Name, int Charset) {
 
 } // namespace
 
-HFONT FontHandle(const TFont& Font) {
-    using TKey = std::tuple<std::string, int, bool, bool, bool, int>;
+HFONT FontHandle(const TFont& Font, bool Smooth) {
+    using TKey = std::tuple<std::string, int, bool, bool, bool, int, bool>;
     static std::map<TKey, HFONT> Cache;
-    const TKey Key{Font.Name, Font.Height, Font.Bold, Font.Italic, Font.Underline, Font.Charset};
+    const TKey Key{Font.Name, Font.Height, Font.Bold, Font.Italic, Font.Underline, Font.Charset, Smooth};
     const auto Found = Cache.find(Key);
     if (Found != Cache.end()) return Found->second;
     LOGFONTW Log{};
@@ -72,7 +72,7 @@ HFONT FontHandle(const TFont& Font) {
     Log.lfItalic = Font.Italic;
     Log.lfUnderline = Font.Underline;
     Log.lfCharSet = static_cast<BYTE>(Font.Charset);
-    Log.lfQuality = DEFAULT_QUALITY;
+    Log.lfQuality = Smooth ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
     const std::wstring Face = ResolveFace(Font.Name, Font.Charset);
     lstrcpynW(Log.lfFaceName, Face.c_str(), LF_FACESIZE);
     HFONT Handle = CreateFontIndirectW(&Log);
@@ -170,7 +170,7 @@ void TGdiCanvas::LineTo(int X, int Y) {
 }
 
 void TGdiCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint32_t Flags) {
-    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font));
+    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font, SmoothText));
     SetTextColor(FDC, ToColorRef(Font.Color));
     SetBkMode(FDC, TransparentText ? TRANSPARENT : OPAQUE);
     if (!TransparentText) SetBkColor(FDC, ToColorRef(Brush.Color));
@@ -181,7 +181,7 @@ void TGdiCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint
 }
 
 TPoint TGdiCanvas::TextExtent(const std::string& Text) {
-    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font));
+    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font, SmoothText));
     const std::wstring Wide = Utf8ToWide(Text);
     SIZE Size{0, 0};
     GetTextExtentPoint32W(FDC, Wide.c_str(), static_cast<int>(Wide.size()), &Size);

@@ -9,7 +9,8 @@ COLORREF ToColorRef(TColor Color);
 
 // A font handle for a font description; fonts the system lacks are replaced
 // by the nearest available ones. Handles are cached for the program's life.
-HFONT FontHandle(const TFont& Font);
+// Smooth false asks for glyphs without blended edges.
+HFONT FontHandle(const TFont& Font, bool Smooth = true);
 
 class TGdiCanvas : public TCanvas {
 public:

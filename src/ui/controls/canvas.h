@@ -31,6 +31,11 @@ public:
     TFont Font;
     // Text is drawn without filling its background when true.
     bool TransparentText = true;
+    // Text edges are blended with what lies below when true (the system's
+    // font smoothing). False draws every pixel of a glyph in the font colour
+    // or leaves it alone, as text on a colour-keyed surface needs: a blend
+    // with the key colour would show as a fringe.
+    bool SmoothText = true;
 
     // Fills the rectangle with the brush colour (whatever the brush style).
     virtual void FillRect(const TRect& Rect) = 0;

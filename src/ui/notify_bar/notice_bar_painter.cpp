@@ -23,6 +23,8 @@ void PaintNoticeText(const TRxLabel& Label, TCanvas& Canvas) {
     constexpr uint32_t Flags = dtCenter | dtVCenter | dtSingleLine | dtNoPrefix;
     Canvas.Font = EffectiveFont(Label);
     Canvas.TransparentText = true;
+    // The bar's background is its key colour: no glyph pixel may blend with it.
+    Canvas.SmoothText = false;
     const TRect& Box = Label.BoundsRect();
     if (Label.ShadowSize > 0) {
         Canvas.Font.Color = Label.ShadowColor;
@@ -30,6 +32,7 @@ void PaintNoticeText(const TRxLabel& Label, TCanvas& Canvas) {
     }
     Canvas.Font.Color = EffectiveFont(Label).Color;
     Canvas.DrawTextInRect(Box, Label.Caption(), Flags);
+    Canvas.SmoothText = true;
 }
 
 } // namespace
