@@ -123,6 +123,13 @@ fi
 probe post "$class" 0x0312 0 0x00250004
 probe wait-title "左声道" 3000 >/dev/null && sleep 0.2
 screenshot notice "$work_left" $((work_bottom - 40)) $((work_right - work_left)) 40
+# The bar's background is its key colour (teal): a text pixel blended with it
+# is not keyed out and shows as a fringe. With the default colours (lime text,
+# black shadow) no pixel right of the badge may hold blue, but pure teal.
+blends=$(convert "$out/notice.png" -crop "$((work_right - work_left - 50))x23+40+17" +repage txt:- |
+  sed -n 's/^[0-9]*,[0-9]*: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+  awk '$3 >= 8 && !($1 == 0 && $2 == 128 && $3 == 128)' | wc -l)
+check "no pixel of the notice blends with the key colour ($blends found)" test "$blends" = 0
 sleep 2
 
 # ---- Screenshots of the pages and the tray menu ---------------------------------------

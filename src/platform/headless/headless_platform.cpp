@@ -1,6 +1,7 @@
 #ifdef _WIN32
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include "platform/win32/ansi_code_page.h"
 #include "platform/win32/system_time.h"
 
 #include <windows.h>
@@ -299,24 +300,11 @@ std::string THeadlessPlatform::AnsiToUtf8(const std::string& Text) {
 }
 
 bool THeadlessPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
+#ifdef _WIN32
+    return Utf8ToAnsiCodePage(Text, Ansi);
+#else
     Ansi.clear();
     if (Text.empty()) return true;
-#ifdef _WIN32
-    if (GetACP() == CP_UTF8) {
-        Ansi = Text;
-        return true;
-    }
-    const std::wstring Wide = Widen(Text, CP_UTF8);
-    const int Size = static_cast<int>(Wide.size());
-    BOOL UsedDefault = FALSE;
-    const int Length =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, nullptr, 0, nullptr, &UsedDefault);
-    if (Length <= 0 || UsedDefault) return false;
-    Ansi.assign(static_cast<std::size_t>(Length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, Ansi.data(), Length, nullptr,
-                        &UsedDefault);
-    return !UsedDefault;
-#else
     const iconv_t Converter = iconv_open("GB18030", "UTF-8");
     if (Converter == reinterpret_cast<iconv_t>(-1)) return false;
     std::vector<char> Input(Text.begin(), Text.end());

@@ -2,9 +2,11 @@
 
 #include "platform/win32/win32_text.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 COLORREF ToColorRef(TColor Color) {
     if (IsSystemColor(Color)) return GetSysColor(SystemColorIndex(Color));
@@ -34,6 +36,13 @@ std::set<std::wstring>& InstalledFaces() {
     return Faces;
 }
 
+// Faces with both Chinese and Latin letters; some systems list them under
+// their Chinese names only.
+const wchar_t* const ChineseFaces[] = {L"宋体",         L"SimSun",           L"Microsoft YaHei",
+                                       L"微软雅黑",     L"NSimSun",          L"WenQuanYi Micro Hei",
+                                       L"文泉驿微米黑", L"Noto Sans CJK SC", L"Noto Sans SC"};
+const wchar_t* const LatinFaces[] = {L"Tahoma", L"Segoe UI", L"Arial", L"Liberation Sans", L"DejaVu Sans"};
+
 // The face to ask for: the wanted one when it is installed and can show the
 // text, else the first installed of a list of near equivalents.
 std::wstring ResolveFace(const std::string& Name, int Charset) {
@@ -43,27 +52,18 @@ std::wstring ResolveFace(const std::string& Name, int Charset) {
     // Windows; a CJK face stands in for it there.
     const bool WantedUsable = Faces.count(Wanted) && !(Name == "System" && Charset == gb2312Charset);
     if (WantedUsable) return Wanted;
-    // Faces with both Chinese and Latin letters; some systems list them under
-    // their Chinese names only.
-    static const wchar_t* const Chinese[] = {L"宋体",         L"SimSun",           L"Microsoft YaHei",
-                                             L"微软雅黑",     L"NSimSun",          L"WenQuanYi Micro Hei",
-                                             L"文泉驿微米黑", L"Noto Sans CJK SC", L"Noto Sans SC"};
-    static const wchar_t* const Latin[] = {L"Tahoma", L"Segoe UI", L"Arial", L"Liberation Sans",
-                                           L"DejaVu Sans"};
     if (Charset == gb2312Charset || Name == "宋体")
-        for (const wchar_t* Face : Chinese)
+        for (const wchar_t* Face : ChineseFaces)
             if (Faces.count(Face)) return Face;
-    for (const wchar_t* Face : Latin)
+    for (const wchar_t* Face : LatinFaces)
         if (Faces.count(Face)) return Face;
     return Wanted;
 }
 
-} // namespace
-
-HFONT FontHandle(const TFont& Font, bool Smooth) {
-    using TKey = std::tuple<std::string, int, bool, bool, bool, int, bool>;
+HFONT FaceFontHandle(const TFont& Font, bool Smooth, const std::wstring& Face) {
+    using TKey = std::tuple<std::wstring, int, bool, bool, bool, int, bool>;
     static std::map<TKey, HFONT> Cache;
-    const TKey Key{Font.Name, Font.Height, Font.Bold, Font.Italic, Font.Underline, Font.Charset, Smooth};
+    const TKey Key{Face, Font.Height, Font.Bold, Font.Italic, Font.Underline, Font.Charset, Smooth};
     const auto Found = Cache.find(Key);
     if (Found != Cache.end()) return Found->second;
     LOGFONTW Log{};
@@ -73,11 +73,63 @@ HFONT FontHandle(const TFont& Font, bool Smooth) {
     Log.lfUnderline = Font.Underline;
     Log.lfCharSet = static_cast<BYTE>(Font.Charset);
     Log.lfQuality = Smooth ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
-    const std::wstring Face = ResolveFace(Font.Name, Font.Charset);
     lstrcpynW(Log.lfFaceName, Face.c_str(), LF_FACESIZE);
     HFONT Handle = CreateFontIndirectW(&Log);
     Cache[Key] = Handle;
     return Handle;
+}
+
+bool IsCjk(wchar_t C) {
+    return (C >= 0x2E80 && C <= 0x9FFF) || (C >= 0xF900 && C <= 0xFAFF) || (C >= 0xFF00 && C <= 0xFFEF);
+}
+
+// The characters of Text that the font selected into DC has no glyph of.
+std::wstring MissingGlyphs(HDC DC, const std::wstring& Text) {
+    std::vector<WORD> Glyphs(Text.size());
+    if (GetGlyphIndicesW(DC, Text.c_str(), static_cast<int>(Text.size()), Glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return {};
+    std::wstring Missing;
+    for (std::size_t I = 0; I < Text.size(); ++I)
+        if (Glyphs[I] == 0xFFFF && Text[I] >= 0x20) Missing += Text[I];
+    return Missing;
+}
+
+// The font to draw Text in. The font asked for, unless it lacks a symbol
+// that is not Chinese (Wine's Tahoma has no arrows, and the system takes
+// them from another font at another size and baseline): then the first
+// installed Chinese face that has every character, at the same size.
+// Chinese characters alone are left to the system's own font links.
+HFONT TextFont(HDC DC, const TFont& Font, bool Smooth, const std::wstring& Text) {
+    HFONT Wanted = FontHandle(Font, Smooth);
+    bool OnlyBasic = true;
+    for (const wchar_t C : Text)
+        if (C >= 0x80) OnlyBasic = false;
+    if (OnlyBasic) return Wanted;
+    HGDIOBJ Old = SelectObject(DC, Wanted);
+    HFONT Result = Wanted;
+    const std::wstring Missing = MissingGlyphs(DC, Text);
+    const bool OnlyChineseMissing =
+        std::all_of(Missing.begin(), Missing.end(), [](wchar_t C) { return IsCjk(C); });
+    if (!OnlyChineseMissing) {
+        for (const wchar_t* Face : ChineseFaces) {
+            if (!InstalledFaces().count(Face)) continue;
+            HFONT Candidate = FaceFontHandle(Font, Smooth, Face);
+            SelectObject(DC, Candidate);
+            if (MissingGlyphs(DC, Text).empty()) {
+                Result = Candidate;
+                break;
+            }
+        }
+    }
+    SelectObject(DC, Old);
+    return Result;
+}
+
+} // namespace
+
+HFONT FontHandle(const TFont& Font, bool Smooth) {
+    return FaceFontHandle(Font, Smooth, ResolveFace(Font.Name, Font.Charset));
 }
 
 class TGdiCanvas::TSelection {
@@ -170,19 +222,19 @@ void TGdiCanvas::LineTo(int X, int Y) {
 }
 
 void TGdiCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint32_t Flags) {
-    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font, SmoothText));
+    std::wstring Wide = Utf8ToWide(Text);
+    HGDIOBJ OldFont = SelectObject(FDC, TextFont(FDC, Font, SmoothText, Wide));
     SetTextColor(FDC, ToColorRef(Font.Color));
     SetBkMode(FDC, TransparentText ? TRANSPARENT : OPAQUE);
     if (!TransparentText) SetBkColor(FDC, ToColorRef(Brush.Color));
     RECT R{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-    std::wstring Wide = Utf8ToWide(Text);
     DrawTextExW(FDC, Wide.data(), static_cast<int>(Wide.size()), &R, Flags, nullptr);
     SelectObject(FDC, OldFont);
 }
 
 TPoint TGdiCanvas::TextExtent(const std::string& Text) {
-    HGDIOBJ OldFont = SelectObject(FDC, FontHandle(Font, SmoothText));
     const std::wstring Wide = Utf8ToWide(Text);
+    HGDIOBJ OldFont = SelectObject(FDC, TextFont(FDC, Font, SmoothText, Wide));
     SIZE Size{0, 0};
     GetTextExtentPoint32W(FDC, Wide.c_str(), static_cast<int>(Wide.size()), &Size);
     if (Wide.empty()) {

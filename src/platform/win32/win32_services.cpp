@@ -3,6 +3,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include "base/errors.h"
+#include "platform/win32/ansi_code_page.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
@@ -150,24 +151,7 @@ std::string TWin32Platform::AnsiToUtf8(const std::string& Text) {
 }
 
 bool TWin32Platform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
-    Ansi.clear();
-    if (Text.empty()) return true;
-    // A system whose ANSI code page is UTF-8 needs no conversion (and its
-    // converter takes none of the flags below).
-    if (GetACP() == CP_UTF8) {
-        Ansi = Text;
-        return true;
-    }
-    const std::wstring Wide = Utf8ToWide(Text);
-    const int Size = static_cast<int>(Wide.size());
-    BOOL UsedDefault = FALSE;
-    const int Length =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, nullptr, 0, nullptr, &UsedDefault);
-    if (Length <= 0 || UsedDefault) return false;
-    Ansi.assign(static_cast<std::size_t>(Length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), Size, Ansi.data(), Length, nullptr,
-                        &UsedDefault);
-    return !UsedDefault;
+    return Utf8ToAnsiCodePage(Text, Ansi);
 }
 
 bool TWin32Platform::ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) {
