@@ -49,7 +49,13 @@ desktop_tray_stop() {
 }
 
 desktop_shot() {
-  xwd -root -silent -display "$DISPLAY" | convert xwd:- "$1"
+  # A window changing its shape during the capture fails it: try again.
+  for _try in 1 2 3 4 5; do
+    xwd -root -silent -display "$DISPLAY" >"$DESKTOP_DIR/shot.xwd" 2>/dev/null &&
+      convert xwd:"$DESKTOP_DIR/shot.xwd" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 desktop_stop() {

@@ -10,10 +10,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRegion>
 #include <QThread>
 #include <QWindow>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -39,8 +39,8 @@ TNoticeBarWindow::TNoticeBarWindow(TLinuxPlatform& Platform, TFormMes& Bar)
     // Never activated, so the keys after a notice reach the program that had
     // the focus; a notification window, so no taskbar or pager lists it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_OpaquePaintEvent);
+
     setFocusPolicy(Qt::NoFocus);
     setGeometry(Bar.Left(), Bar.Top(), Bar.Width(), Bar.Height());
     auto Repaint = [this] {
@@ -60,6 +60,25 @@ TNoticeBarWindow::TNoticeBarWindow(TLinuxPlatform& Platform, TFormMes& Bar)
     };
 }
 
+void TNoticeBarWindow::MarkAsNotification() {
+    // Set on the unmapped window just before it is shown: Qt adds its own
+    // states to these when it maps it, but rewrites them when its flags
+    // change.
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return;
+    Display* Dpy = X11->display();
+    const auto Id = static_cast<Window>(winId());
+    Atom Types[] = {XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False),
+                    XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_UTILITY", False)};
+    XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(Types), 2);
+    Atom States[] = {XInternAtom(Dpy, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                     XInternAtom(Dpy, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(States), 2);
+    XFlush(Dpy);
+}
+
 void TNoticeBarWindow::Render() {
     const int W = std::max(1, FBar.Width()), H = std::max(1, FBar.Height());
     FImage = QImage(W, H, QImage::Format_RGB32);
@@ -70,15 +89,8 @@ void TNoticeBarWindow::Render() {
         TQtCanvas Canvas(Painter, true);
         PaintNoticeBar(FBar, Canvas);
     }
-    const QRgb Key = ToQColor(NoticeBarKeyColor).rgb();
-    QImage Mask(W, H, QImage::Format_Mono);
-    Mask.fill(0);
-    for (int Y = 0; Y < H; ++Y) {
-        const auto* Line = reinterpret_cast<const QRgb*>(FImage.constScanLine(Y));
-        for (int X = 0; X < W; ++X)
-            if ((Line[X] & 0xFFFFFF) != (Key & 0xFFFFFF)) Mask.setPixel(X, Y, 1);
-    }
-    setMask(QRegion(QBitmap::fromImage(Mask)));
+    // The X Shape extension cuts away every pixel of the key colour.
+    setMask(QBitmap::fromImage(FImage.createMaskFromColor(ToQColor(NoticeBarKeyColor).rgb(), Qt::MaskOutColor)));
     const QString Title = ToQString(FBar.RxLabelInfo.Caption());
     if (windowTitle() != Title) setWindowTitle(Title);
     update();
@@ -93,6 +105,7 @@ void TNoticeBarWindow::ShowBar() {
     setWindowOpacity(1.0);
     setGeometry(FBar.Left(), FBar.Top(), FBar.Width(), FBar.Height());
     Render();
+    if (!isVisible()) MarkAsNotification();
     show();
     raise();
 }

@@ -26,6 +26,9 @@ private:
     // Paints the model into FImage and cuts the window to what is not the key
     // colour; the name follows the notice.
     void Render();
+    // Tells window managers that the bar is a notification, kept out of
+    // taskbars and pagers.
+    void MarkAsNotification();
     TLinuxPlatform& FPlatform;
     TFormMes& FBar;
     QImage FImage;
