@@ -348,6 +348,52 @@ TEST_F(InputRouter, HintShowsAfterTheMouseRestsAndGoesAfterFiveSeconds) {
     EXPECT_TRUE(Hints().empty());
 }
 
+// Which controls show which hint, the mouse resting inside each (over the
+// combo box that is the native window's part, which its shell forwards).
+TEST_F(InputRouter, EachControlShowsItsOwnHint) {
+    TForm1& F = *Form;
+    const struct {
+        TControl& Control;
+        int Page;
+        const char* Hint; // "" for none
+    } Cases[] = {
+        {F.VrSwitch1, 0, "移动切换左右声道"},
+        {F.SpeedButton1, 1, ""},
+        {F.FlatComboBoxServer, 1, "选择时间服务器"},
+        {F.FlatSpeedButtonSyne, 1, "通过网络校正时间"},
+        {F.SpeedButton10, 2, "选择文字颜色"},
+        {F.SpeedButton11, 2, "选择边框颜色"},
+        {F.FlatCheckListBox1, 3, "打*的功能须装vobsub(divX字幕插件)才可使用。"},
+        {F.FlatSpeedButtonRun, 3, "执行光棒选择的快捷键事件"},
+        {F.FlatSpeedButton_close, 0, "关闭窗口"},
+        {F.FlatSpeedButtonBao, 0, "语音报时 [Shift+backs]"},
+        {F.FlatSpeedButton_Exit, 0, "退出Tembrel  [Shift+F10]"},
+        {F.VrTrackBar1, 0, ""},
+        {F.FlatComboBoxHint, 1, ""},
+    };
+    std::vector<std::string> Covered;
+    for (const auto& Case : Cases) {
+        ShowPage(Case.Page);
+        Router->MouseLeave();
+        View.Clear();
+        Rest(Case.Control);
+        const std::vector<std::string> Expected =
+            *Case.Hint ? std::vector<std::string>{Case.Hint} : std::vector<std::string>{};
+        EXPECT_EQ(Hints(), Expected) << Case.Control.Name();
+        Covered.push_back(Case.Control.Name());
+    }
+    // Every control with a hint is in the table.
+    std::vector<TControl*> Pending(F.Children().begin(), F.Children().end());
+    while (!Pending.empty()) {
+        TControl* Control = Pending.back();
+        Pending.pop_back();
+        Pending.insert(Pending.end(), Control->Children().begin(), Control->Children().end());
+        if (!Control->Hint.empty()) {
+            EXPECT_NE(std::find(Covered.begin(), Covered.end(), Control->Name()), Covered.end()) << Control->Name();
+        }
+    }
+}
+
 TEST_F(InputRouter, ModelChangesAskForTheRightRepaintsAndNativeUpdates) {
     TForm1& F = *Form;
     ShowPage(0);

@@ -65,7 +65,7 @@ TWin32ControlHost::TWin32ControlHost(TWin32Platform& Platform, TForm1& Form, HWN
     FHintWnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass, L"", WS_POPUP,
                                0, 0, 0, 0, FMain, nullptr, FPlatform.Instance(), this);
     CreateNatives();
-    FRouter = std::make_unique<TInputRouter>(FForm, *this);
+    FRouter = std::make_unique<TInputRouter>(FForm, static_cast<TInputView&>(*this));
 }
 
 TWin32ControlHost::~TWin32ControlHost() {
@@ -107,7 +107,49 @@ void TWin32ControlHost::CreateNatives() {
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
         }
         FNatives.push_back({Control, Window});
+        ForwardMouseOf(Window);
+        // An editable combo box's edit line is a window of its own.
+        COMBOBOXINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (As<TFlatComboBox>(Control) && GetComboBoxInfo(Window, &Info) && Info.hwndItem &&
+            Info.hwndItem != Window)
+            ForwardMouseOf(Info.hwndItem);
     }
+}
+
+// A native window takes the mouse from the main window: without its moves the
+// router would see the control only on the one-pixel frame around it, and its
+// hint would show only there.
+void TWin32ControlHost::ForwardMouseOf(HWND Window) {
+    SetWindowSubclass(Window, NativeMouseProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TWin32ControlHost::NativeMouseProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR,
+                                                    DWORD_PTR Data) {
+    auto* Self = reinterpret_cast<TWin32ControlHost*>(Data);
+    switch (Msg) {
+    case WM_MOUSEMOVE: {
+        TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, Window, 0};
+        TrackMouseEvent(&Track);
+        POINT P{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
+        MapWindowPoints(Window, Self->FMain, &P, 1);
+        if (Self->FRouter) Self->FRouter->MouseMove(P.x, P.y, false);
+        break;
+    }
+    case WM_MOUSELEAVE:
+        if (Self->FRouter) Self->FRouter->MouseLeave();
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (Self->FRouter) Self->FRouter->CancelHint();
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(Window, NativeMouseProc, 1);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(Window, Msg, W, L);
 }
 
 TWin32ControlHost::TNative* TWin32ControlHost::NativeOf(const TControl& Control) {

@@ -40,6 +40,10 @@ private:
     void OnCommand(WPARAM W);
     void OnNotify(const NMHDR& Header);
     static LRESULT CALLBACK StaticHintProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+    // The native windows' mouse, passed on to the router.
+    void ForwardMouseOf(HWND Window);
+    static LRESULT CALLBACK NativeMouseProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id,
+                                            DWORD_PTR Data);
 
     // TInputView
     void Repaint(const TRect& Area) override;

@@ -76,7 +76,9 @@ public:
     TInputRouter& operator=(const TInputRouter&) = delete;
 
     // Mouse, in client coordinates. Move carries whether the left button is
-    // held; a double click is a second ButtonDown.
+    // held; a double click is a second ButtonDown. A shell forwards the moves
+    // over its native windows too, so that their hints show over the whole
+    // control.
     void MouseMove(int X, int Y, bool LeftButton);
     void ButtonDown(int X, int Y);
     void ButtonUp(int X, int Y);
@@ -85,6 +87,9 @@ public:
     void MouseLeave();
     // The shell's capture ended without a button going up.
     void CaptureLost();
+    // A button went down in a native window (which handles its own clicks):
+    // the hint goes.
+    void CancelHint() { HideHint(); }
     TRouterCursor CursorAt(int X, int Y) const;
 
     // A key pressed in the main window (Tab also in a native window); true
