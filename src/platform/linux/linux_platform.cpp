@@ -284,6 +284,10 @@ std::string TLinuxPlatform::AnsiToUtf8(const std::string& Text) {
     return FFiles.AnsiToUtf8(Text);
 }
 
+bool TLinuxPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
+    return FFiles.Utf8ToAnsi(Text, Ansi);
+}
+
 bool TLinuxPlatform::ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) {
     if (Path.empty() || Path != ExecutablePath()) return false;
     VersionMS = static_cast<uint32_t>(TEMBREL_VERSION_MAJOR) << 16 | TEMBREL_VERSION_MINOR;

@@ -82,6 +82,8 @@ public:
     // to the user), so that the first save creates ~/.config/tembrel/.
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
+    // To GB18030, as the tool does; false when a character has no form there.
+    bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     // Executables carry no version resource on Linux: the program's own
     // version for its own file, false for any other.
     bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
