@@ -1,0 +1,10 @@
+# The Linux program's system services: sound through the sound server, X11
+# global keys and injected input, keep-awake, the CD drive, session and clock
+# services over D-Bus. Included by src/CMakeLists.txt on Linux.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET libpulse)
+
+set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_library(tembrel_linux_services STATIC
+  ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h)
+target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PRIVATE PkgConfig::TEMBREL_PULSE tembrel_warnings)
