@@ -6,5 +6,12 @@ pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET libpulse)
 
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(tembrel_linux_services STATIC
-  ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h)
+  ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h
+  ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h)
 target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PRIVATE PkgConfig::TEMBREL_PULSE tembrel_warnings)
+
+# The sounds go into the executable as they are; a changed file rebuilds them.
+file(GLOB TEMBREL_SOUND_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/sounds/*.wav)
+set_source_files_properties(${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp PROPERTIES
+  OBJECT_DEPENDS "${TEMBREL_SOUND_FILES}"
+  COMPILE_DEFINITIONS "TEMBREL_SOUNDS_DIR=\"${PROJECT_SOURCE_DIR}/resources/sounds\"")
