@@ -3,12 +3,17 @@
 # services over D-Bus. Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET libpulse)
+pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
 
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(tembrel_linux_services STATIC
   ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h
-  ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h)
-target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PRIVATE PkgConfig::TEMBREL_PULSE tembrel_warnings)
+  ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h
+  ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
+  ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
+  ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h)
+target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PkgConfig::TEMBREL_XCB
+                      PRIVATE PkgConfig::TEMBREL_PULSE tembrel_warnings)
 
 # The sounds go into the executable as they are; a changed file rebuilds them.
 file(GLOB TEMBREL_SOUND_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/sounds/*.wav)
