@@ -3,6 +3,8 @@
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
 
+#include "private_servers.h"
+
 #include <gtest/gtest.h>
 
 #include <xcb/xtest.h>
@@ -23,7 +25,7 @@ namespace {
 constexpr uint32_t XkShiftL = 0xffe1, XkCapsLock = 0xffe5, XkNumLock = 0xff7f, XkF14 = 0xffcb, XkF16 = 0xffcd;
 constexpr uint32_t vkReturn = 0x0D, vkLeft = 0x25, vkF10 = 0x79, vkF14 = 0x7D, vkF16 = 0x7F;
 
-pid_t XvfbPid = 0;
+TChild* Xvfb = nullptr;
 std::string Display;
 
 // The first event of the connection that Match accepts, within a second.
@@ -43,29 +45,13 @@ xcb_generic_event_t* WaitEvent(xcb_connection_t* Connection, const std::function
 class X11Keys : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        int Pipe[2];
-        ASSERT_EQ(pipe(Pipe), 0);
-        XvfbPid = fork();
-        if (XvfbPid == 0) {
-            const std::string Fd = std::to_string(Pipe[1]);
-            close(Pipe[0]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(Pipe[1]);
-        char Number[16] = {};
-        const ssize_t Got = read(Pipe[0], Number, sizeof Number - 1);
-        close(Pipe[0]);
-        ASSERT_GT(Got, 0) << "Xvfb did not start";
-        Display = ":" + std::string(Number, size_t(Got - 1));
+        std::string Number;
+        Xvfb = new TChild(XvfbArguments(), Number);
+        Display = ":" + Number;
     }
     static void TearDownTestSuite() {
-        if (XvfbPid > 0) {
-            kill(XvfbPid, SIGTERM);
-            waitpid(XvfbPid, nullptr, 0);
-        }
+        delete Xvfb;
+        Xvfb = nullptr;
     }
 
     void SetUp() override {
@@ -206,6 +192,7 @@ TEST_F(X11Keys, CombinationHeldByAnotherClientFailsAndTakesNothing) {
     xcb_grab_key(FOther, 1, FRoot, XCB_MOD_MASK_SHIFT, F10, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_aux_sync(FOther);
     EXPECT_FALSE(FHotkeys->Register(9, 4, vkF10));
+    xcb_aux_sync(FOwn); // the server has seen Tembrel's ungrabs
     // Tembrel's partial grabs (the lock variants) were let go: once the other
     // client lets go too, Shift+Caps Lock+F10 reaches the focused window.
     xcb_ungrab_key(FOther, F10, FRoot, XCB_MOD_MASK_SHIFT);

@@ -4,6 +4,9 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
+pkg_check_modules(TEMBREL_X11 REQUIRED IMPORTED_TARGET x11 xscrnsaver)
+pkg_check_modules(TEMBREL_UDEV REQUIRED IMPORTED_TARGET libudev)
+find_package(Qt6 REQUIRED COMPONENTS Core DBus)
 
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(tembrel_linux_services STATIC
@@ -11,9 +14,12 @@ add_library(tembrel_linux_services STATIC
   ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
-  ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h)
-target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PkgConfig::TEMBREL_XCB
-                      PRIVATE PkgConfig::TEMBREL_PULSE tembrel_warnings)
+  ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
+  ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
+  ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
+  ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h)
+target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PkgConfig::TEMBREL_XCB PkgConfig::TEMBREL_X11 Qt6::DBus
+                      PRIVATE PkgConfig::TEMBREL_PULSE PkgConfig::TEMBREL_UDEV tembrel_warnings)
 
 # The sounds go into the executable as they are; a changed file rebuilds them.
 file(GLOB TEMBREL_SOUND_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/sounds/*.wav)
