@@ -42,10 +42,12 @@ stop)
     rm -f "$dir/pid"
     kill "$pid" 2>/dev/null || exit 0
     i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do
+    # It takes its time to end; what it leaves lies in DIR only.
+    while kill -0 "$pid" 2>/dev/null && [ $i -lt 3 ]; do
         i=$((i + 1))
         sleep 0.1
     done
     kill -9 "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     ;;
 esac
