@@ -15,3 +15,16 @@ add_test(NAME linux_services_tests COMMAND linux_services_tests)
 
 add_executable(fake_desktop_bus ${TEMBREL_SERVICES_TESTS_DIR}/fake_desktop_bus.cpp)
 target_link_libraries(fake_desktop_bus PRIVATE Qt6::DBus tembrel_warnings)
+
+# End to end: the program on a private desktop (desktop.sh), with real sound.
+add_executable(saver_state ${TEMBREL_SERVICES_TESTS_DIR}/saver_state.cpp)
+target_link_libraries(saver_state PRIVATE PkgConfig::TEMBREL_X11)
+if(TARGET tembrel)
+  add_test(NAME linux_services_sound
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_sound_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:tembrel-tool> ${PROJECT_SOURCE_DIR}/resources/sounds)
+  add_test(NAME linux_services_keys
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_keys_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:hold_key> $<TARGET_FILE:saver_state>)
+  set_tests_properties(linux_services_sound linux_services_keys PROPERTIES TIMEOUT 240)
+endif()

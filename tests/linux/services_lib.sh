@@ -14,9 +14,16 @@ focus_holder_focus() {
   xdotool mousemove --window "$_w" 20 20 windowfocus --sync "$_w" 2>/dev/null || xdotool windowfocus "$_w"
 }
 
+# The keysyms (hex) of the key presses the focused program got, in order.
+focus_holder_presses() {
+  awk '/^Key(Press|Release)/ { press = /^KeyPress/ }
+    press && match($0, /keysym 0x[0-9a-f]+/) { print substr($0, RSTART + 7, RLENGTH - 7); press = 0 }' \
+    "$DESKTOP_DIR/xev.log"
+}
+
 # Whether the focused program got a press of a keysym (hex, e.g. 0xffcb).
 focus_holder_got() {
-  grep -q "keysym $1," "$DESKTOP_DIR/xev.log"
+  focus_holder_presses | grep -qx "$1"
 }
 
 # ---- A stereo tone from another program ---------------------------------------------
@@ -122,4 +129,19 @@ clips_sound_seconds() {
     _total=$(awk -v a="$_total" -v b="$(sound_seconds "$SOUNDS/$_file")" 'BEGIN { print a + b }')
   done
   echo "$_total"
+}
+
+focus_holder_lacks() {
+  ! focus_holder_got "$1"
+}
+
+# Whether a sink's raw volumes are "LEFT RIGHT".
+volumes_are() {
+  test "$(sink_volumes "$1")" = "$2"
+}
+
+# Whether a sink's two channels are alike.
+volumes_alike() {
+  set -- $(sink_volumes "$1")
+  test "$1" = "$2"
 }

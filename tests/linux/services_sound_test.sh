@@ -40,7 +40,7 @@ check "Shift+Up: one step up ($before -> $(sink_volumes "$sink"))" \
 hotkey shift+Down
 check "Shift+Down: one step down again ($(sink_volumes "$sink"))" \
   test "$(sink_volumes "$sink")" = "$(raw_of_level 32750) $(raw_of_level 32750)"
-check "the keys did not reach the focused window" sh -c '! grep -q "keysym 0xff5[1-4]\|keysym 0xff0d" "$DESKTOP_DIR/xev.log"'
+check "the keys did not reach the focused window" test -z "$(focus_holder_presses | grep -x '0xff5[1-4]\|0xff0d')"
 
 # ---- Routing stays put ------------------------------------------------------------
 hotkey shift+Left
@@ -77,7 +77,7 @@ focus_holder_focus
 pactl load-module module-null-sink sink_name=second >/dev/null
 pactl set-sink-volume second 40%
 pactl set-default-sink second
-desktop_wait 3 sh -c 'test "$(sink_volumes second)" = "0 26214"'
+desktop_wait 3 volumes_are second "0 26214"
 check "a new default sink gets right-only routing at its own level ($(sink_volumes second))" \
   test "$(sink_volumes second)" = "0 26214"
 pactl set-default-sink "$sink"
@@ -86,7 +86,7 @@ pactl set-default-sink "$sink"
 tone_stop
 pulse_restart
 check "Tembrel survives the sound server's end" kill -0 "$tembrel_pid"
-desktop_wait 5 sh -c 'test "$(sink_volumes "$DESKTOP_SINK")" = "0 65536"'
+desktop_wait 5 volumes_are "$sink" "0 65536"
 check "the routing is applied to the server that came back ($(sink_volumes "$sink"))" \
   test "$(sink_volumes "$sink")" = "0 65536"
 tone_start
@@ -102,8 +102,10 @@ pactl set-sink-volume "$sink" 100%
 sleep 0.3
 now=$(date +%H:%M)
 expected=$(clips_sound_seconds "$now")
+# A null sink hands each sound on with its own latency of up to 2 s: the
+# recording is long enough for that after each clip.
 parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/null |
-  head -c $((44100 * 4 * 9)) >"$DESKTOP_DIR/clock.raw" &
+  head -c $((44100 * 4 * 25)) >"$DESKTOP_DIR/clock.raw" &
 recorder=$!
 sleep 0.3
 hotkey shift+BackSpace
@@ -115,6 +117,5 @@ check "the talking clock is heard (about as much sound as its clips)" \
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
-check "the exit puts both channels back ($(sink_volumes "$sink"))" \
-  sh -c 'set -- $(sink_volumes "$DESKTOP_SINK"); test "$1" = "$2"'
+check "the exit puts both channels back ($(sink_volumes "$sink"))" volumes_alike "$sink"
 finish

@@ -229,3 +229,21 @@ TEST_F(X11Keys, InjectedKeysAndButtonsReachTheFocusedWindow) {
                         200),
               nullptr);
 }
+
+TEST_F(X11Keys, KeysSentByAHotkeysActionReachTheFocusedWindow) {
+    // The action runs while the hotkey's own key is still down.
+    ASSERT_TRUE(FHotkeys->Register(12, 4, 0x71)); // Shift+F2
+    TX11Input Input(FOwn, FRoot);
+    const xcb_keycode_t Shift = FOtherKeys->KeycodesOf(XkShiftL).front();
+    const xcb_keycode_t F2 = FOtherKeys->KeycodesOf(0xffbf).front();
+    xcb_test_fake_input(FOther, XCB_KEY_PRESS, Shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(FOther, XCB_KEY_PRESS, F2, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_aux_sync(FOther);
+    Pump();
+    ASSERT_EQ(FFired.size(), 1u);
+    Input.Key(vkF14, 0);
+    EXPECT_TRUE(KeyAtWindow(XkF14));
+    xcb_test_fake_input(FOther, XCB_KEY_RELEASE, F2, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(FOther, XCB_KEY_RELEASE, Shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_aux_sync(FOther);
+}

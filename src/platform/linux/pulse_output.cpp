@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int RetryMs = 500;
+constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
 
 std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
     std::vector<TChannelSide> Sides;
@@ -452,7 +453,15 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
                 Pb);
         },
         P);
-    if (pa_stream_connect_playback(P->Stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+    // A short buffer: the server's default of two seconds would keep a
+    // synchronous sound waiting that long after its last sample.
+    pa_buffer_attr Buffer;
+    Buffer.maxlength = uint32_t(-1);
+    Buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUsec, &Spec));
+    Buffer.prebuf = uint32_t(-1);
+    Buffer.minreq = uint32_t(-1);
+    Buffer.fragsize = uint32_t(-1);
+    if (pa_stream_connect_playback(P->Stream, nullptr, &Buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
         F->Finish(*P);
         return false;
     }

@@ -2,14 +2,14 @@
 # global keys and injected input, keep-awake, the CD drive, session and clock
 # services over D-Bus. Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET libpulse)
-pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
-pkg_check_modules(TEMBREL_X11 REQUIRED IMPORTED_TARGET x11 xscrnsaver)
-pkg_check_modules(TEMBREL_UDEV REQUIRED IMPORTED_TARGET libudev)
+pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
+pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest)
+pkg_check_modules(TEMBREL_X11 REQUIRED IMPORTED_TARGET GLOBAL x11 xscrnsaver)
+pkg_check_modules(TEMBREL_UDEV REQUIRED IMPORTED_TARGET GLOBAL libudev)
 find_package(Qt6 REQUIRED COMPONENTS Core DBus)
 
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
-add_library(tembrel_linux_services STATIC
+set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h
   ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
@@ -18,6 +18,7 @@ add_library(tembrel_linux_services STATIC
   ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
   ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
   ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h)
+add_library(tembrel_linux_services STATIC ${TEMBREL_SERVICES_SOURCES})
 target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PkgConfig::TEMBREL_XCB PkgConfig::TEMBREL_X11 Qt6::DBus
                       PRIVATE PkgConfig::TEMBREL_PULSE PkgConfig::TEMBREL_UDEV tembrel_warnings)
 

@@ -69,7 +69,15 @@ bool TX11Hotkeys::HandleEvent(const xcb_generic_event_t* Event) {
     for (const TGrab& Grab : FGrabs) {
         if (Grab.Mask != Mask) continue;
         if (std::find(Grab.Keycodes.begin(), Grab.Keycodes.end(), Key->detail) == Grab.Keycodes.end()) continue;
-        if (Type == XCB_KEY_PRESS && FOnHotKey) FOnHotKey(Grab.Id, Grab.Modifiers, Grab.VirtualKey);
+        if (Type == XCB_KEY_PRESS) {
+            // The press made the passive grab an active one, which would take
+            // every key until this one is let go, the keys the hotkey's
+            // action sends to the focused program too. Let the keyboard go
+            // now, as a hotkey of the system does not hold it.
+            xcb_ungrab_keyboard(FConnection, Key->time);
+            xcb_flush(FConnection);
+            if (FOnHotKey) FOnHotKey(Grab.Id, Grab.Modifiers, Grab.VirtualKey);
+        }
         return true;
     }
     return false;
