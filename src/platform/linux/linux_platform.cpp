@@ -4,6 +4,7 @@
 
 #include "platform/linux/notice_bar.h"
 #include "platform/linux/qt_canvas.h"
+#include "platform/linux/qt_main_window.h"
 #include "platform/headless/settings_location.h"
 #include "platform/linux/signal_watcher.h"
 #include "platform/linux/single_instance.h"
@@ -26,26 +27,6 @@
 #include <exception>
 
 namespace {
-
-// Stands in for the main window until the program's own is in place: the
-// right size and title; closing it hides it as the close button does.
-class TPlainMainWindow : public QWidget {
-public:
-    TPlainMainWindow(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
-        setWindowTitle(ToQString(Form.Caption()));
-        setFixedSize(Form.ClientWidth, Form.ClientHeight);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* Event) override {
-        Event->ignore();
-        FPlatform.Guarded([this] { FForm.WMSysCommand(scClose); });
-    }
-
-private:
-    TLinuxPlatform& FPlatform;
-    TForm1& FForm;
-};
 
 // Whether the X display named by DISPLAY can be opened.
 bool DisplayReachable() {
@@ -75,8 +56,11 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !DisplayReachable()) {
         const char* Name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "tembrel: cannot open the X display %s%s%s; Tembrel needs a graphical session.\n",
-                     Name ? "\"" : "(DISPLAY is not set", Name ? Name : ")", Name ? "\"" : "");
+        if (Name && *Name)
+            std::fprintf(stderr, "tembrel: cannot open the X display \"%s\"; Tembrel needs a graphical session.\n",
+                         Name);
+        else
+            std::fprintf(stderr, "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
         return 1;
     }
     FApplication = std::make_unique<QApplication>(argc, argv);
@@ -98,6 +82,7 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FForm1->FSettingsFile = UserSettingsFile(ExecutablePath());
     CreateMainWindow();
     Guarded([&] { FForm1->FormCreate(); });
+    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
     FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FFormMes);
     FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
@@ -117,8 +102,9 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FForm1->AttachNoticeBar(nullptr);
     FBarWindow.reset();
     FFormMes.reset();
-    FForm1.reset(); // channels back to both, keys released
+    // The window lets go of the controls before they go.
     FMainWindow.reset();
+    FForm1.reset(); // channels back to both, keys released
     FServices.reset();
     FSignals.reset();
     FInstance.reset();
@@ -127,7 +113,7 @@ int TLinuxPlatform::Run(int argc, char** argv) {
 }
 
 void TLinuxPlatform::CreateMainWindow() {
-    FMainWindow = std::make_unique<TPlainMainWindow>(*this, *FForm1);
+    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FForm1);
 }
 
 void TLinuxPlatform::RequestExit() {
