@@ -26,9 +26,12 @@ holder=$!
 desktop_pids="$desktop_pids $holder"
 desktop_wait 5 grep -q held "$DESKTOP_DIR/hold.out"
 xset s 2 0
+# The notice shows for 1.5 s from the start on: watched from before it.
+(desktop_wait 20 visible_window '^以下快捷键已被其他程序占用：Shift\+F10$' && touch "$DESKTOP_DIR/taken-seen") &
+watcher=$!
 tembrel_start
-check "the start notice names the key another program holds" \
-  desktop_wait 5 visible_window '以下快捷键已被其他程序占用：.*F10'
+wait "$watcher"
+check "the start notice names the key another program holds" test -f "$DESKTOP_DIR/taken-seen"
 focus_holder_focus
 
 # ---- Subtitle keys ---------------------------------------------------------------------
