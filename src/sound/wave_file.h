@@ -1,0 +1,18 @@
+#pragma once
+// Reads the program's WAVE sounds into 16-bit PCM samples, for outputs that
+// take plain samples (Windows plays the files as they are). The clips are
+// stored as IMA ADPCM to keep the executable small; plain PCM of 8 or 16 bits
+// is read too.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TWaveSound {
+    uint32_t SampleRate = 0;
+    uint16_t Channels = 0;
+    std::vector<int16_t> Samples; // interleaved by channel
+};
+
+// Decodes a whole RIFF WAVE file held in Bytes. Throws EError with a short
+// reason for a file it cannot read (not WAVE, truncated, another encoding).
+TWaveSound DecodeWave(const std::string& Bytes);
