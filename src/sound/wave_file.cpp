@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint16_t FormatPcm = 1;
-constexpr uint16_t FormatImaAdpcm = 0x11;
-
 uint32_t Le(const std::string& Bytes, std::size_t At, int Size) {
     uint32_t Value = 0;
     for (int I = Size - 1; I >= 0; --I)
@@ -97,16 +94,17 @@ TWaveSound DecodeWave(const std::string& Bytes) {
         } else if (Id == "data") {
             if (!HaveFormat) throw EError("WAVE data before its format");
             TWaveSound Sound;
+            Sound.Encoding = Format.Tag;
             Sound.SampleRate = Format.Rate;
             Sound.Channels = Format.Channels;
-            if (Format.Tag == FormatPcm && Format.Bits == 16) {
+            if (Format.Tag == WaveFormatPcm && Format.Bits == 16) {
                 for (std::size_t I = 0; I + 1 < Size; I += 2)
                     Sound.Samples.push_back(static_cast<int16_t>(Le(Bytes, Body + I, 2)));
-            } else if (Format.Tag == FormatPcm && Format.Bits == 8) {
+            } else if (Format.Tag == WaveFormatPcm && Format.Bits == 8) {
                 for (std::size_t I = 0; I < Size; ++I)
                     Sound.Samples.push_back(
                         static_cast<int16_t>((static_cast<uint8_t>(Bytes[Body + I]) - 128) << 8));
-            } else if (Format.Tag == FormatImaAdpcm && Format.Bits == 4 && Format.BlockAlign > 0) {
+            } else if (Format.Tag == WaveFormatImaAdpcm && Format.Bits == 4 && Format.BlockAlign > 0) {
                 for (std::size_t B = 0; B < Size; B += Format.BlockAlign)
                     DecodeImaBlock(Bytes, Body + B, std::min<std::size_t>(Format.BlockAlign, Size - B),
                                    Format.Channels, Sound.Samples);

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+constexpr uint16_t WaveFormatPcm = 1;
+constexpr uint16_t WaveFormatImaAdpcm = 0x11;
+
 struct TWaveSound {
+    uint16_t Encoding = 0; // the format tag the file is stored in
     uint32_t SampleRate = 0;
     uint16_t Channels = 0;
     std::vector<int16_t> Samples; // interleaved by channel
