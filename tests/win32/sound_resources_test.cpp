@@ -2,7 +2,7 @@
 // in Chinese (PRC), is a WAVE file of the expected format and is not silent;
 // and the sound output plays them.
 #include "platform/win32/audio/sound_output.h"
-#include "sound/wave_file.h"
+#include "sound/wave_decode.h"
 
 #include <gtest/gtest.h>
 

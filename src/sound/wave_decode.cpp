@@ -1,4 +1,4 @@
-#include "sound/wave_file.h"
+#include "sound/wave_decode.h"
 
 #include "base/errors.h"
 
@@ -72,50 +72,101 @@ void DecodeImaBlock(const std::string& Bytes, std::size_t At, std::size_t Size, 
 
 } // namespace
 
-TWaveSound DecodeWave(const std::string& Bytes) {
+namespace {
+
+// Where a file's format, samples and sample count are.
+struct TLayout {
+    TFormat Format;
+    std::size_t DataAt = 0, DataSize = 0;
+    std::size_t Frames = SIZE_MAX; // from the "fact" chunk: ADPCM blocks end padded
+};
+
+TLayout ReadLayout(const std::string& Bytes) {
     if (Bytes.size() < 12 || Bytes.compare(0, 4, "RIFF") != 0 || Bytes.compare(8, 4, "WAVE") != 0)
         throw EError("not a WAVE file");
-    TFormat Format;
+    TLayout Layout;
     bool HaveFormat = false;
-    std::size_t Frames = SIZE_MAX; // from the "fact" chunk: ADPCM blocks end padded
     std::size_t At = 12;
     while (At + 8 <= Bytes.size()) {
         const std::string Id = Bytes.substr(At, 4);
         const std::size_t Size = std::min<std::size_t>(Le(Bytes, At + 4, 4), Bytes.size() - At - 8);
         const std::size_t Body = At + 8;
         if (Id == "fmt " && Size >= 16) {
-            Format = {static_cast<uint16_t>(Le(Bytes, Body, 2)),
-                      static_cast<uint16_t>(Le(Bytes, Body + 2, 2)),
-                      static_cast<uint16_t>(Le(Bytes, Body + 12, 2)),
-                      static_cast<uint16_t>(Le(Bytes, Body + 14, 2)), Le(Bytes, Body + 4, 4)};
-            HaveFormat = Format.Channels > 0 && Format.Rate > 0;
+            Layout.Format = {static_cast<uint16_t>(Le(Bytes, Body, 2)),
+                             static_cast<uint16_t>(Le(Bytes, Body + 2, 2)),
+                             static_cast<uint16_t>(Le(Bytes, Body + 12, 2)),
+                             static_cast<uint16_t>(Le(Bytes, Body + 14, 2)), Le(Bytes, Body + 4, 4)};
+            HaveFormat = Layout.Format.Channels > 0 && Layout.Format.Rate > 0;
         } else if (Id == "fact" && Size >= 4) {
-            Frames = Le(Bytes, Body, 4);
+            Layout.Frames = Le(Bytes, Body, 4);
         } else if (Id == "data") {
             if (!HaveFormat) throw EError("WAVE data before its format");
-            TWaveSound Sound;
-            Sound.Encoding = Format.Tag;
-            Sound.SampleRate = Format.Rate;
-            Sound.Channels = Format.Channels;
-            if (Format.Tag == WaveFormatPcm && Format.Bits == 16) {
-                for (std::size_t I = 0; I + 1 < Size; I += 2)
-                    Sound.Samples.push_back(static_cast<int16_t>(Le(Bytes, Body + I, 2)));
-            } else if (Format.Tag == WaveFormatPcm && Format.Bits == 8) {
-                for (std::size_t I = 0; I < Size; ++I)
-                    Sound.Samples.push_back(
-                        static_cast<int16_t>((static_cast<uint8_t>(Bytes[Body + I]) - 128) << 8));
-            } else if (Format.Tag == WaveFormatImaAdpcm && Format.Bits == 4 && Format.BlockAlign > 0) {
-                for (std::size_t B = 0; B < Size; B += Format.BlockAlign)
-                    DecodeImaBlock(Bytes, Body + B, std::min<std::size_t>(Format.BlockAlign, Size - B),
-                                   Format.Channels, Sound.Samples);
-            } else {
-                throw EError("unsupported WAVE encoding");
-            }
-            if (Frames != SIZE_MAX && Sound.Samples.size() > Frames * Format.Channels)
-                Sound.Samples.resize(Frames * Format.Channels);
-            return Sound;
+            Layout.DataAt = Body;
+            Layout.DataSize = Size;
+            return Layout;
         }
         At = Body + Size + (Size & 1);
     }
     throw EError("WAVE file without data");
+}
+
+} // namespace
+
+TWaveSound DecodeWave(const std::string& Bytes) {
+    const TLayout Layout = ReadLayout(Bytes);
+    const TFormat& Format = Layout.Format;
+    const std::size_t Body = Layout.DataAt, Size = Layout.DataSize;
+    TWaveSound Sound;
+    Sound.Encoding = Format.Tag;
+    Sound.SampleRate = Format.Rate;
+    Sound.Channels = Format.Channels;
+    if (Format.Tag == WaveFormatPcm && Format.Bits == 16) {
+        for (std::size_t I = 0; I + 1 < Size; I += 2)
+            Sound.Samples.push_back(static_cast<int16_t>(Le(Bytes, Body + I, 2)));
+    } else if (Format.Tag == WaveFormatPcm && Format.Bits == 8) {
+        for (std::size_t I = 0; I < Size; ++I)
+            Sound.Samples.push_back(static_cast<int16_t>((static_cast<uint8_t>(Bytes[Body + I]) - 128) << 8));
+    } else if (Format.Tag == WaveFormatImaAdpcm && Format.Bits == 4 && Format.BlockAlign > 0) {
+        for (std::size_t B = 0; B < Size; B += Format.BlockAlign)
+            DecodeImaBlock(Bytes, Body + B, std::min<std::size_t>(Format.BlockAlign, Size - B),
+                           Format.Channels, Sound.Samples);
+    } else {
+        throw EError("unsupported WAVE encoding");
+    }
+    if (Layout.Frames != SIZE_MAX && Sound.Samples.size() > Layout.Frames * Format.Channels)
+        Sound.Samples.resize(Layout.Frames * Format.Channels);
+    return Sound;
+}
+
+namespace {
+
+std::string LeBytes(uint32_t Value, int Size) {
+    std::string Bytes;
+    for (int I = 0; I < Size; ++I)
+        Bytes += static_cast<char>((Value >> (8 * I)) & 0xFF);
+    return Bytes;
+}
+
+bool IsImaAdpcm(const std::string& Bytes) {
+    try {
+        return ReadLayout(Bytes).Format.Tag == WaveFormatImaAdpcm;
+    } catch (const EError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string WaveAsPcm(const std::string& Bytes) {
+    if (!IsImaAdpcm(Bytes)) return Bytes;
+    const TWaveSound Sound = DecodeWave(Bytes);
+    const uint32_t DataSize = static_cast<uint32_t>(Sound.Samples.size() * 2);
+    const uint16_t BlockAlign = static_cast<uint16_t>(Sound.Channels * 2);
+    std::string File = "RIFF" + LeBytes(36 + DataSize, 4) + "WAVEfmt " + LeBytes(16, 4) +
+                       LeBytes(WaveFormatPcm, 2) + LeBytes(Sound.Channels, 2) + LeBytes(Sound.SampleRate, 4) +
+                       LeBytes(Sound.SampleRate * BlockAlign, 4) + LeBytes(BlockAlign, 2) + LeBytes(16, 2) +
+                       "data" + LeBytes(DataSize, 4);
+    for (int16_t Sample : Sound.Samples)
+        File += LeBytes(static_cast<uint16_t>(Sample), 2);
+    return File;
 }

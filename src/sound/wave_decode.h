@@ -1,8 +1,8 @@
 #pragma once
-// Reads the program's WAVE sounds into 16-bit PCM samples, for outputs that
-// take plain samples (Windows plays the files as they are). The clips are
-// stored as IMA ADPCM to keep the executable small; plain PCM of 8 or 16 bits
-// is read too.
+// Decodes the program's WAVE sounds into 16-bit PCM, for outputs that take
+// plain samples (Windows plays the files as they are). The clips and the
+// chime are stored as IMA ADPCM to keep the executable small; plain PCM of 8
+// or 16 bits is read too.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,3 +20,7 @@ struct TWaveSound {
 // Decodes a whole RIFF WAVE file held in Bytes. Throws EError with a short
 // reason for a file it cannot read (not WAVE, truncated, another encoding).
 TWaveSound DecodeWave(const std::string& Bytes);
+
+// The same sound as a 16-bit PCM WAVE file when Bytes holds IMA ADPCM;
+// anything else comes back unchanged, for the caller's own reader to judge.
+std::string WaveAsPcm(const std::string& Bytes);

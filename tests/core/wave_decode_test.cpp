@@ -1,5 +1,5 @@
 // Reading the program's WAVE sounds into samples.
-#include "sound/wave_file.h"
+#include "sound/wave_decode.h"
 
 #include "base/errors.h"
 
@@ -52,6 +52,27 @@ TEST(WaveFile, ReadsPlainPcmAndRefusesWhatItCannotRead) {
     };
     for (const auto& Case : Bad)
         EXPECT_THROW(DecodeWave(Case.Bytes), EError) << Case.Name;
+}
+
+TEST(WaveFile, DecodesImaAdpcmAndRewritesItAsPcm) {
+    // One block: the first sample 0 at step index 0, then eight codes, the low
+    // nibble first: 7 and F climb and fall steeply, the zeros drift back.
+    const std::string Block = Le(0, 2) + Le(0, 2) + std::string("\xf7\x80\x00\x00", 4);
+    const std::string Adpcm = Wave(0x11, 1, 4, 8, Block);
+    const std::vector<int16_t> Expected = {0, 11, -19, -15, -18, -15, -12, -10, -8};
+    const TWaveSound Sound = DecodeWave(Adpcm);
+    EXPECT_EQ(Sound.Encoding, WaveFormatImaAdpcm);
+    EXPECT_EQ(Sound.Samples, Expected);
+
+    const std::string Pcm = WaveAsPcm(Adpcm);
+    const TWaveSound Again = DecodeWave(Pcm);
+    EXPECT_EQ(Again.Encoding, WaveFormatPcm);
+    EXPECT_EQ(Again.SampleRate, 8000u);
+    EXPECT_EQ(Again.Samples, Expected);
+    EXPECT_EQ(Pcm.size(), 44u + 2 * Expected.size()); // the canonical header
+    // Anything else is left to the caller's reader.
+    for (const std::string& Other : {Wave(1, 1, 8, 1, "abc"), std::string("not a wave")})
+        EXPECT_EQ(WaveAsPcm(Other), Other);
 }
 
 #if defined(TEMBREL_SOUNDS_DIR) && !defined(_WIN32)
