@@ -16,7 +16,7 @@
 namespace {
 
 // The resource's sound, decoded as the Linux program reads it.
-TWaveSound Resource(HRSRC Found) {
+TWaveSound Decoded(HRSRC Found) {
     const auto* Data = static_cast<const char*>(LockResource(LoadResource(nullptr, Found)));
     return DecodeWave(std::string(Data, SizeofResource(nullptr, Found)));
 }
@@ -47,7 +47,7 @@ TEST(SoundResources, EveryClipIsFoundByItsLowerCaseNameAndIsSpokenAudio) {
                                   MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)),
                   nullptr)
             << Name << " is not in Chinese (PRC)";
-        const TWaveSound Sound = Resource(Found);
+        const TWaveSound Sound = Decoded(Found);
         EXPECT_EQ(Sound.Encoding, WaveFormatImaAdpcm) << Name; // a quarter of 16-bit PCM
         EXPECT_EQ(Sound.Channels, 1) << Name;
         EXPECT_EQ(Sound.SampleRate, 22050u) << Name;
@@ -64,7 +64,7 @@ TEST(SoundResources, ChimeIsFoundAndLastsAboutFourSeconds) {
     EXPECT_NE(
         FindResourceExW(nullptr, L"WAVE", L"RIPE", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)),
         nullptr);
-    const TWaveSound Sound = Resource(Found);
+    const TWaveSound Sound = Decoded(Found);
     EXPECT_EQ(Sound.Encoding, WaveFormatImaAdpcm);
     EXPECT_EQ(Sound.Channels, 1);
     EXPECT_EQ(Sound.SampleRate, 11025u);
