@@ -1,5 +1,7 @@
 #include "support/form_fixture.h"
 
+#include <algorithm>
+
 using THotKeys = TFormFixture;
 
 static TMessage HotKey(uint32_t Modifiers, uint32_t Key) {
@@ -143,4 +145,50 @@ TEST_F(THotKeys, CombinationsHeldElsewhereAreMarkedAndToldOnce) {
     Form->AttachNoticeBar(Bar.get());
     EXPECT_EQ(Notice(), "以下快捷键已被其他程序占用：Shift+F1 Shift+F3");
     EXPECT_TRUE(Bar->Showing());
+}
+
+TEST_F(THotKeys, RunButtonRunsEachRowsOwnAction) {
+    const struct {
+        int Row;
+        const char* Notice; // the notice's start; "" when the bar must stay hidden
+        const char* Call;   // a platform call the action must make, or nullptr
+    } Cases[] = {
+        {0, "左声道", nullptr},
+        {1, "右声道", nullptr},
+        {2, "音量1", nullptr},
+        {3, "音量0", nullptr},
+        {4, "左右声道均衡", nullptr},
+        {5, "现在时刻:", nullptr},
+        {6, "", "PlayResourceSound("},
+        {7, "Tembrel正准备关闭...", nullptr},
+        {8, "Tembrel正准备关机...", nullptr},
+        {9, "", "MciCommand(Set cdaudio door open wait)"},
+        {10, "", "MciCommand(Set cdaudio door closed wait)"},
+        {11, "", "InjectKey(0x7c,0,0,0)"},
+        {12, "", "InjectKey(0x7d,0,0,0)"},
+        {13, "", "InjectKey(0x7e,0,0,0)"},
+        {14, "", "InjectKey(0x7f,0,0,0)"},
+        {15, "", "InjectKey(0x80,0,0,0)"},
+    };
+    for (const auto& Case : Cases) {
+        Create();
+        Form->FlatCheckListBox1.SetItemIndex(Case.Row);
+        Form->FlatSpeedButtonRun.Click();
+        const std::string Expected = Case.Notice;
+        if (Expected.empty()) {
+            EXPECT_FALSE(Bar->Showing()) << "row " << Case.Row << ": " << Notice();
+        } else {
+            EXPECT_EQ(Notice().substr(0, Expected.size()), Expected) << "row " << Case.Row;
+        }
+        if (Case.Call) {
+            const std::string Call = Case.Call;
+            const bool Made = std::any_of(P.Log.begin(), P.Log.end(),
+                                          [&](const std::string& Entry) { return Entry.rfind(Call, 0) == 0; });
+            EXPECT_TRUE(Made) << "row " << Case.Row << " did not call " << Call;
+        }
+        // A subtitle row sends its one key and nothing else.
+        if (Case.Row >= 11) {
+            EXPECT_EQ(P.Log, std::vector<std::string>{Case.Call}) << "row " << Case.Row;
+        }
+    }
 }

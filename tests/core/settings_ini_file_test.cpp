@@ -89,6 +89,14 @@ TEST_F(IniFileTest, CommentsOnlyFileKeepsThemAtTheTop) {
     EXPECT_EQ(Stored(), "; only a comment\r\n\r\n; and another\r\n[Window]\r\nState=0\r\n");
 }
 
+TEST_F(IniFileTest, TrailingCommentBlockKeepsItsBlankLineWhenNoSectionIsAdded) {
+    Store("[Window]\r\nState=0\r\n\r\n; footer\r\n\r\n; last\r\n");
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteInteger("Window", "State", 2);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Window]\r\nState=2\r\n\r\n; footer\r\n\r\n; last\r\n");
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
@@ -137,6 +145,8 @@ TEST_F(IniFileTest, ReadsTextsTrimmedUnquotedAndCutAt2047Characters) {
           "single='q'\r\n"
           "mismatched=\"a'\r\n"
           "lone=\"\r\n"
+          "twoquotes=\"\"\r\n"
+          "twosingle=''\r\n"
           "empty=\r\n"
           "long=" +
           LongChinese + "\r\n");
@@ -146,6 +156,8 @@ TEST_F(IniFileTest, ReadsTextsTrimmedUnquotedAndCutAt2047Characters) {
     EXPECT_EQ(Ini.ReadString("Config", "single", "?"), "q");
     EXPECT_EQ(Ini.ReadString("Config", "mismatched", "?"), "\"a'");
     EXPECT_EQ(Ini.ReadString("Config", "lone", "?"), "\"");
+    EXPECT_EQ(Ini.ReadString("Config", "twoquotes", "?"), "");
+    EXPECT_EQ(Ini.ReadString("Config", "twosingle", "?"), "");
     EXPECT_EQ(Ini.ReadString("Config", "empty", "?"), "");
     EXPECT_EQ(Ini.ReadString("Config", "missing", "?"), "?");
     const std::string Cut = Ini.ReadString("Config", "long", "");

@@ -55,7 +55,8 @@ TEST_F(TVolume, StepsAtTheBoundsAndInEachPosition) {
     } Cases[] = {
         {100, 1, +1, 0xFFDCFFDC, "音量100", 100},      {0, 1, -1, 0x00000000, "音量0", 0},
         {10, 0, +1, 0x00001C25, "左声道音量11", 10},   {10, 2, -1, 0x17070000, "右声道音量9", 10},
-        {100, 2, +1, 0xFFDC0000, "右声道音量100", 10},
+        {100, 2, +1, 0xFFDC0000, "右声道音量100", 10}, {99, 1, +1, 0xFFDCFFDC, "音量100", 100},
+        {1, 1, -1, 0x00000000, "音量0", 0},
     };
     for (const auto& Case : Cases) {
         Create();
@@ -165,4 +166,36 @@ TEST_F(TVolume, ExitLeavesBothChannelsAudible) {
     P.ClearLog();
     Destroy();
     EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(TVolume, OutOfRangeSetsClampAndRunNoChangeAtTheBound) {
+    // Already at the bound, an out-of-range set changes nothing: no write.
+    const struct {
+        int Offset, Set;
+    } SwitchCases[] = {{2, 3}, {2, 1000}, {0, -1}, {0, -1000}};
+    for (const auto& Case : SwitchCases) {
+        Form->VrSwitch1.SetOffset(Case.Offset);
+        P.ClearLog();
+        Form->VrSwitch1.SetOffset(Case.Set);
+        EXPECT_EQ(Form->VrSwitch1.Offset(), Case.Offset) << Case.Set;
+        EXPECT_TRUE(Writes().empty()) << Case.Set;
+    }
+    const struct {
+        int Position, Set;
+    } SliderCases[] = {{100, 101}, {0, -5}};
+    for (const auto& Case : SliderCases) {
+        Form->VrTrackBar1.SetPosition(Case.Position);
+        P.ClearLog();
+        Form->VrTrackBar1.SetPosition(Case.Set);
+        EXPECT_EQ(Form->VrTrackBar1.Position(), Case.Position) << Case.Set;
+        EXPECT_TRUE(Writes().empty()) << Case.Set;
+    }
+
+    // From inside the range, it lands on the bound with one change.
+    Form->VrSwitch1.SetOffset(1);
+    Form->VrTrackBar1.SetPosition(40);
+    P.ClearLog();
+    Form->VrSwitch1.SetOffset(7);
+    EXPECT_EQ(Form->VrSwitch1.Offset(), 2);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000)}));
 }
