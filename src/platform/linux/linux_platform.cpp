@@ -5,6 +5,7 @@
 #include "platform/linux/clock_timer.h"
 #include "platform/linux/notice_bar.h"
 #include "platform/linux/qt_canvas.h"
+#include "platform/linux/qt_main_window.h"
 #include "platform/headless/settings_location.h"
 #include "platform/linux/signal_watcher.h"
 #include "platform/linux/single_instance.h"
@@ -27,26 +28,6 @@
 #include <exception>
 
 namespace {
-
-// Stands in for the main window until the program's own is in place: the
-// right size and title; closing it hides it as the close button does.
-class TPlainMainWindow : public QWidget {
-public:
-    TPlainMainWindow(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
-        setWindowTitle(ToQString(Form.Caption()));
-        setFixedSize(Form.ClientWidth, Form.ClientHeight);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* Event) override {
-        Event->ignore();
-        FPlatform.Guarded([this] { FForm.WMSysCommand(scClose); });
-    }
-
-private:
-    TLinuxPlatform& FPlatform;
-    TForm1& FForm;
-};
 
 // Whether the X display named by DISPLAY can be opened.
 bool DisplayReachable() {
@@ -99,6 +80,7 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FForm1->FSettingsFile = UserSettingsFile(ExecutablePath());
     CreateMainWindow();
     Guarded([&] { FForm1->FormCreate(); });
+    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
     FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FFormMes);
     FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
@@ -117,8 +99,9 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FForm1->AttachNoticeBar(nullptr);
     FBarWindow.reset();
     FFormMes.reset();
-    FForm1.reset(); // channels back to both, keys released
+    // The window lets go of the controls before they go.
     FMainWindow.reset();
+    FForm1.reset(); // channels back to both, keys released
     FServices.reset();
     FSignals.reset();
     FInstance.reset();
@@ -127,7 +110,7 @@ int TLinuxPlatform::Run(int argc, char** argv) {
 }
 
 void TLinuxPlatform::CreateMainWindow() {
-    FMainWindow = std::make_unique<TPlainMainWindow>(*this, *FForm1);
+    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FForm1);
 }
 
 void TLinuxPlatform::RequestExit() {
