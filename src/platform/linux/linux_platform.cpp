@@ -57,8 +57,11 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !DisplayReachable()) {
         const char* Name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "tembrel: cannot open the X display %s%s%s; Tembrel needs a graphical session.\n",
-                     Name ? "\"" : "(DISPLAY is not set", Name ? Name : ")", Name ? "\"" : "");
+        if (Name && *Name)
+            std::fprintf(stderr, "tembrel: cannot open the X display \"%s\"; Tembrel needs a graphical session.\n",
+                         Name);
+        else
+            std::fprintf(stderr, "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
         return 1;
     }
     FApplication = std::make_unique<QApplication>(argc, argv);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOptionMenuItem>
 
 #include <map>
@@ -189,7 +190,17 @@ void TLinuxTray::PopupMenu() {
     if (FMenuOpen) return;
     FMenuOpen = true;
     std::unique_ptr<QMenu> Menu = BuildMenu();
-    QAction* Chosen = Menu->exec(QCursor::pos());
+    // A corner at the cursor: to its right and below it where the menu fits,
+    // otherwise to its left or above it.
+    const QPoint Cursor = QCursor::pos();
+    QPoint Where = Cursor;
+    const QSize Size = Menu->sizeHint();
+    if (const QScreen* Screen = QGuiApplication::screenAt(Cursor)) {
+        const QRect Area = Screen->geometry();
+        if (Where.x() + Size.width() > Area.right() + 1) Where.rx() -= Size.width();
+        if (Where.y() + Size.height() > Area.bottom() + 1) Where.ry() -= Size.height();
+    }
+    QAction* Chosen = Menu->exec(Where);
     TMenuItem* Item = Chosen ? static_cast<TMenuItem*>(Chosen->data().value<void*>()) : nullptr;
     Menu.reset();
     FMenuOpen = false;
