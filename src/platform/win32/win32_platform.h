@@ -88,6 +88,7 @@ public:
     TSystemTime LocalTime() override;
     int32_t TimeZoneBiasMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    void SetClockTimer(int32_t DelayMs) override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 
@@ -130,7 +131,6 @@ private:
     // The answer to WM_MENUCHAR for the tray menu: the entry whose caption
     // marks Key as its access key is chosen.
     LRESULT MenuCharResult(wchar_t Key) const;
-    void StartClockTimer();
     void OnClockTimer();
     HWND OwnerForBox(TBoxOwner Owner) const;
     void EnablePrivilege(const wchar_t* Name);
