@@ -66,5 +66,21 @@ check "the notice is gone about 1.7 s later ($elapsed ms)" sh -c "[ $elapsed -ge
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
+
+# Where a compositor runs, the bar fades out: its opacity steps down before
+# it goes.
+desktop_compositor_start
+"$TEMBREL" >>"$DESKTOP_DIR/tembrel.out" 2>>"$DESKTOP_DIR/tembrel.err" &
+tembrel_pid=$!
+desktop_wait 10 visible_window "^$notice"
+bar=$(visible_window "^$notice")
+xprop -spy -id "$bar" _NET_WM_WINDOW_OPACITY >"$DESKTOP_DIR/opacity" 2>/dev/null &
+spy=$!
+desktop_wait 10 no_window "^$notice"
+kill "$spy" 2>/dev/null
+steps=$(grep -c '= [0-9]' "$DESKTOP_DIR/opacity")
+check "with a compositor the bar fades out ($steps opacity steps)" test "$steps" -ge 5
+kill -TERM "$tembrel_pid"
+tembrel_wait_end 10
 kill "$hold_pid" 2>/dev/null
 finish

@@ -131,6 +131,9 @@ public:
     TLinuxServices* Services() const { return FServices.get(); }
 
 private:
+    // Run by exit() while the event loop still runs: the settings saved and
+    // both channels back, without the display.
+    static void EndWithoutDisplay();
     void CreateMainWindow();
     void StartClockTimer();
     QWidget* BoxOwner(TBoxOwner Owner) const;
