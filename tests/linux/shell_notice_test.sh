@@ -33,8 +33,22 @@ watcher=$!
 tembrel_pid=$!
 check "the notice is a window named after its text" desktop_wait 10 visible_window "^$notice"
 bar=$(visible_window "^$notice")
-sleep 0.4 # painted
-desktop_shot "$SHOTS/notice.png"
+# Visible pixels of the bar while it shows: none of the key colour (#008080)
+# in any screenshot, some of the text's colour (lime) once it is painted.
+set -- $(window_geometry "$bar")
+region="${3}x${4}+${1}+${2}"
+key_pixels=0 text_pixels=0 shots=0
+while [ "$shots" -lt 10 ] && [ "$text_pixels" -le 20 ] && [ ! -s "$DESKTOP_DIR/gone" ]; do
+  shots=$((shots + 1))
+  desktop_shot "$DESKTOP_DIR/notice.png" || continue
+  convert "$DESKTOP_DIR/notice.png" -crop "$region" +repage txt:- >"$DESKTOP_DIR/bar.txt"
+  key_pixels=$((key_pixels + $(grep -ci '#008080' "$DESKTOP_DIR/bar.txt")))
+  text_pixels=$(grep -ci '#00FF00' "$DESKTOP_DIR/bar.txt")
+  [ "$text_pixels" -gt 20 ] && cp "$DESKTOP_DIR/notice.png" "$SHOTS/notice.png"
+done
+check "no key-colour pixel shows ($key_pixels in $shots screenshots)" test "$key_pixels" -eq 0
+check "the notice text shows ($text_pixels lime pixels)" test "$text_pixels" -gt 20
+
 focus_after=$(xdotool getwindowfocus)
 check "the notice leaves the focus where it was" test "$focus_before" = "$focus_after"
 set -- $(window_geometry "$bar")
@@ -48,15 +62,6 @@ check "the bar sits on the work area's bottom edge" test $((bar_y + bar_h)) -eq 
 check "the bar is a notification window" sh -c "xprop -id $bar _NET_WM_WINDOW_TYPE | grep -q NOTIFICATION"
 check "the bar has no taskbar entry" sh -c "xprop -id $bar _NET_WM_STATE | grep -q SKIP_TASKBAR"
 check "the bar does not take the input focus" sh -c "xprop -id $bar WM_HINTS | grep -q 'input focus: False'"
-
-# Visible pixels of the bar: none of the key colour (#008080), some of the
-# text's colour (lime).
-region="${bar_w}x${bar_h}+${bar_x}+${bar_y}"
-convert "$SHOTS/notice.png" -crop "$region" +repage "$DESKTOP_DIR/bar.png"
-key_pixels=$(convert "$DESKTOP_DIR/bar.png" txt:- | grep -ci '#008080')
-text_pixels=$(convert "$DESKTOP_DIR/bar.png" txt:- | grep -ci '#00FF00')
-check "no key-colour pixel shows ($key_pixels)" test "$key_pixels" -eq 0
-check "the notice text shows ($text_pixels lime pixels)" test "$text_pixels" -gt 20
 
 desktop_wait 10 test -s "$DESKTOP_DIR/gone"
 kill "$watcher" 2>/dev/null
