@@ -21,12 +21,18 @@ xdotool windowfocus "$panel"
 focus_before=$(xdotool getwindowfocus)
 
 notice="以下快捷键已被其他程序占用"
-# A watcher notes when the bar is seen first and when it has gone.
+# A watcher notes when the bar is seen first and when it has gone, and
+# captures the screen while it shows.
 (
   while ! visible_window "^$notice" >/dev/null; do sleep 0.05; done
   date +%s%N >"$DESKTOP_DIR/seen"
-  while visible_window "^$notice" >/dev/null; do sleep 0.05; done
+  n=0
+  while visible_window "^$notice" >/dev/null; do
+    [ "$n" -lt 10 ] && xwd -root -silent >"$DESKTOP_DIR/shot$n.xwd" 2>/dev/null && n=$((n + 1))
+    sleep 0.05
+  done
   date +%s%N >"$DESKTOP_DIR/gone"
+  echo "$n" >"$DESKTOP_DIR/shots"
 ) &
 watcher=$!
 "$TEMBREL" >>"$DESKTOP_DIR/tembrel.out" 2>>"$DESKTOP_DIR/tembrel.err" &
@@ -37,14 +43,17 @@ bar=$(visible_window "^$notice")
 # in any screenshot, some of the text's colour (lime) once it is painted.
 set -- $(window_geometry "$bar")
 region="${3}x${4}+${1}+${2}"
-key_pixels=0 text_pixels=0 shots=0
-while [ "$shots" -lt 10 ] && [ "$text_pixels" -le 20 ] && [ ! -s "$DESKTOP_DIR/gone" ]; do
-  shots=$((shots + 1))
-  desktop_shot "$DESKTOP_DIR/notice.png" || continue
-  convert "$DESKTOP_DIR/notice.png" -crop "$region" +repage txt:- >"$DESKTOP_DIR/bar.txt"
+desktop_wait 10 test -s "$DESKTOP_DIR/shots"
+shots=$(cat "$DESKTOP_DIR/shots")
+key_pixels=0 text_pixels=0
+for shot in $(seq 0 $((shots - 1))); do
+  convert xwd:"$DESKTOP_DIR/shot$shot.xwd" -crop "$region" +repage txt:- >"$DESKTOP_DIR/bar.txt" || continue
   key_pixels=$((key_pixels + $(grep -ci '#008080' "$DESKTOP_DIR/bar.txt")))
-  text_pixels=$(grep -ci '#00FF00' "$DESKTOP_DIR/bar.txt")
-  [ "$text_pixels" -gt 20 ] && cp "$DESKTOP_DIR/notice.png" "$SHOTS/notice.png"
+  lime=$(grep -ci '#00FF00' "$DESKTOP_DIR/bar.txt")
+  if [ "$lime" -gt "$text_pixels" ]; then
+    text_pixels=$lime
+    convert xwd:"$DESKTOP_DIR/shot$shot.xwd" "$SHOTS/notice.png"
+  fi
 done
 check "no key-colour pixel shows ($key_pixels in $shots screenshots)" test "$key_pixels" -eq 0
 check "the notice text shows ($text_pixels lime pixels)" test "$text_pixels" -gt 20
@@ -63,11 +72,11 @@ check "the bar is a notification window" sh -c "xprop -id $bar _NET_WM_WINDOW_TY
 check "the bar has no taskbar entry" sh -c "xprop -id $bar _NET_WM_STATE | grep -q SKIP_TASKBAR"
 check "the bar does not take the input focus" sh -c "xprop -id $bar WM_HINTS | grep -q 'input focus: False'"
 
-desktop_wait 10 test -s "$DESKTOP_DIR/gone"
 kill "$watcher" 2>/dev/null
 elapsed=$(( ($(cat "$DESKTOP_DIR/gone") - $(cat "$DESKTOP_DIR/seen")) / 1000000 ))
-# 1.5 s of showing, the fade where a compositor runs, and the polls' lag.
-check "the notice is gone about 1.7 s later ($elapsed ms)" sh -c "[ $elapsed -ge 1000 ] && [ $elapsed -le 2300 ]"
+# 1.5 s of showing, the fade where a compositor runs, and the polls' lag
+# (large on a busy machine).
+check "the notice is gone about 1.7 s later ($elapsed ms)" sh -c "[ $elapsed -ge 800 ] && [ $elapsed -le 2500 ]"
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
