@@ -1,6 +1,7 @@
 #include "platform/linux/pulse_output.h"
 
 #include "platform/platform.h"
+#include "sound/wave_decode.h"
 #include "sound/wave_file.h"
 
 #include <pulse/pulseaudio.h>
@@ -403,7 +404,9 @@ uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     return F->SetVolume(F->Routed(NewVolume)) ? mmNoError : mmError;
 }
 
-bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
+bool TPulseOutput::Play(const std::string& Stored, bool Sync) {
+    // The program's sounds are stored as ADPCM; the server takes PCM.
+    const std::string Wave = WaveAsPcm(Stored);
     TWaveInfo Info;
     if (!ParseWave(Wave, Info)) return false;
     pa_sample_spec Spec;
