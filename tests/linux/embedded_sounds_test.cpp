@@ -1,7 +1,6 @@
 #include "platform/linux/embedded_sounds.h"
 
 #include "sound/wave_decode.h"
-#include "sound/wave_file.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +21,7 @@ TEST(EmbeddedSounds, EveryResourceFileIsCarriedUnderItsLowerCaseName) {
         Content << File.rdbuf();
         const std::string Carried = EmbeddedSound(Name);
         EXPECT_EQ(Carried, Content.str()) << Name;
-        // Stored as ADPCM, played as PCM.
-        TWaveInfo Info;
-        EXPECT_TRUE(ParseWave(WaveAsPcm(Carried), Info)) << Name;
+        EXPECT_FALSE(DecodeWave(Carried).Samples.empty()) << Name;
         ++Count;
     }
     EXPECT_EQ(Count, 27); // 26 voice clips and the chime
