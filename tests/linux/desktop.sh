@@ -90,6 +90,8 @@ desktop_start() {
   desktop_wait 10 test -s "$DESKTOP_DIR/display" || { echo "desktop: Xvfb did not start" >&2; return 1; }
   DISPLAY=":$(head -n1 "$DESKTOP_DIR/display")"
   export DISPLAY
+  # A desktop colour, so that what a window leaves transparent shows.
+  xsetroot -solid '#3A6EA5' 2>/dev/null || true
 
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$DESKTOP_DIR/runtime/bus" \
     >"$DESKTOP_DIR/dbus.log" 2>&1 &

@@ -21,6 +21,18 @@ tembrel_start() {
   tembrel_pid=$!
   # Up once its tray icon or its main window exists.
   desktop_wait 15 sh -c 'xwininfo -root -tree | grep -q "(\"tembrel\" \"tembrel\")"'
+  # A notice at start (keys another program holds) may cover the tray on a
+  # display without a window manager to keep the work area apart: let it go.
+  sleep 0.5
+  desktop_wait 5 no_notice
+}
+
+# No notification bar of the program's is showing.
+no_notice() {
+  for _w in $(xdotool search --onlyvisible --class tembrel 2>/dev/null); do
+    xprop -id "$_w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q NOTIFICATION && return 1
+  done
+  return 0
 }
 
 # Waits up to SECONDS for the program to end; its exit code in tembrel_status.
@@ -59,6 +71,10 @@ main_window() {
   visible_window '^Tembrel v'
 }
 
+no_window() { ! visible_window "$1" >/dev/null; }
+no_main_window() { ! main_window >/dev/null; }
+no_menu() { ! menu_window >/dev/null; }
+
 # Right-clicks the tray icon; the menu then opens at the cursor.
 open_tray_menu() {
   _icon=$(tray_icon) || return 1
@@ -68,10 +84,12 @@ open_tray_menu() {
   desktop_wait 5 menu_window
 }
 
-# The open popup menu (an override-redirect window of the program's).
+# The open popup menu: a visible override-redirect top-level window of the
+# program's (the notification bar is managed; the tray icon lives in the tray).
 menu_window() {
-  for _w in $(xdotool search --onlyvisible --class tembrel 2>/dev/null); do
-    xprop -id "$_w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && { echo "$_w"; return 0; }
+  for _w in $(xwininfo -root -children | awk '/\("tembrel" "tembrel"\)/ {print $1}'); do
+    xwininfo -id "$_w" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+      xwininfo -id "$_w" 2>/dev/null | grep -q 'Override Redirect State: yes' && { echo "$_w"; return 0; }
   done
   return 1
 }

@@ -126,7 +126,9 @@ void TLinuxPlatform::ShellOpen(const std::string& File) {
 void TLinuxPlatform::ShowAboutBox(const std::string& Title, const std::string& Text) {
     QString Body = ToQString(Text);
     Body.replace('\r', '\n');
-    QMessageBox Box(QMessageBox::NoIcon, ToQString(Title), ToQString(Title) + "\n\n" + Body, QMessageBox::NoButton,
+    // Titled as the system's own About box is: "关于" and the name.
+    QMessageBox Box(QMessageBox::NoIcon, QString::fromUtf8("关于 ") + ToQString(Title), ToQString(Title) + "\n\n" + Body,
+                    QMessageBox::NoButton,
                     FMainWindow && FMainWindow->isVisible() ? FMainWindow.get() : nullptr);
     Box.setIconPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
     Box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);

@@ -89,8 +89,10 @@ void TNoticeBarWindow::Render() {
         TQtCanvas Canvas(Painter, true);
         PaintNoticeBar(FBar, Canvas);
     }
-    // The X Shape extension cuts away every pixel of the key colour.
-    setMask(QBitmap::fromImage(FImage.createMaskFromColor(ToQColor(NoticeBarKeyColor).rgb(), Qt::MaskOutColor)));
+    // The X Shape extension cuts away every pixel of the key colour. (Qt's
+    // "in" mask sets the bit for the colour, and a set bit of a bitmap made
+    // from an image is a transparent pixel.)
+    setMask(QBitmap::fromImage(FImage.createMaskFromColor(ToQColor(NoticeBarKeyColor).rgb(), Qt::MaskInColor)));
     const QString Title = ToQString(FBar.RxLabelInfo.Caption());
     if (windowTitle() != Title) setWindowTitle(Title);
     update();

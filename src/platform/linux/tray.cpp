@@ -12,9 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOptionMenuItem>
-
-#include <X11/Xlib.h>
 
 #include <map>
 
@@ -113,14 +112,6 @@ public:
     }
 };
 
-Window TrayOwner() {
-    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!X11 || !X11->display()) return None;
-    Display* Dpy = X11->display();
-    const std::string Name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(Dpy));
-    return XGetSelectionOwner(Dpy, XInternAtom(Dpy, Name.c_str(), False));
-}
-
 } // namespace
 
 TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
@@ -141,36 +132,22 @@ TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platf
             break;
         }
     });
-    FWatch.setInterval(1000);
-    QObject::connect(&FWatch, &QTimer::timeout, [this] { WatchTray(); });
 }
 
 TLinuxTray::~TLinuxTray() = default;
 
 void TLinuxTray::Show() {
-    FTrayOwner = TrayOwner();
+    // Qt docks the icon again by itself in a tray that appears later or is
+    // restarted (it follows the tray's MANAGER announcements): no polling.
     FIcon.show();
-    FWatch.start();
 }
 
 void TLinuxTray::Hide() {
-    FWatch.stop();
     FIcon.hide();
 }
 
 bool TLinuxTray::Docked() const {
     return QSystemTrayIcon::isSystemTrayAvailable() && FIcon.isVisible();
-}
-
-void TLinuxTray::WatchTray() {
-    // A tray that appears, or one that was restarted, gets the icon again.
-    const Window Owner = TrayOwner();
-    if (Owner == FTrayOwner) return;
-    FTrayOwner = Owner;
-    if (Owner != None && !FMenuOpen) {
-        FIcon.hide();
-        FIcon.show();
-    }
 }
 
 std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
@@ -213,7 +190,17 @@ void TLinuxTray::PopupMenu() {
     if (FMenuOpen) return;
     FMenuOpen = true;
     std::unique_ptr<QMenu> Menu = BuildMenu();
-    QAction* Chosen = Menu->exec(QCursor::pos());
+    // A corner at the cursor: to its right and below it where the menu fits,
+    // otherwise to its left or above it.
+    const QPoint Cursor = QCursor::pos();
+    QPoint Where = Cursor;
+    const QSize Size = Menu->sizeHint();
+    if (const QScreen* Screen = QGuiApplication::screenAt(Cursor)) {
+        const QRect Area = Screen->geometry();
+        if (Where.x() + Size.width() > Area.right() + 1) Where.rx() -= Size.width();
+        if (Where.y() + Size.height() > Area.bottom() + 1) Where.ry() -= Size.height();
+    }
+    QAction* Chosen = Menu->exec(Where);
     TMenuItem* Item = Chosen ? static_cast<TMenuItem*>(Chosen->data().value<void*>()) : nullptr;
     Menu.reset();
     FMenuOpen = false;
