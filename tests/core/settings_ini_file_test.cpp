@@ -165,6 +165,22 @@ TEST_F(IniFileTest, ReadsTextsTrimmedUnquotedAndCutAt2047Characters) {
     EXPECT_EQ(Cut, LongChinese.substr(0, 2047 * 3));
 }
 
+TEST_F(IniFileTest, ValuesTheReaderWouldChangeAreWrittenInQuotes) {
+    const char* Values[] = {"  spaced  ", " lead", "tail\t", "\"quoted\"", "'single'", "\"\"", "\"", "a \"b\" c", ""};
+    {
+        TIniFile Ini(Platform, IniPath);
+        for (std::size_t I = 0; I < std::size(Values); ++I)
+            Ini.WriteString("Config", "k" + std::to_string(I), Values[I]);
+        Ini.UpdateFile();
+    }
+    EXPECT_NE(Stored().find("k0=\"  spaced  \"\r\n"), std::string::npos) << Stored();
+    EXPECT_NE(Stored().find("k6=\"\r\n"), std::string::npos) << "a lone quote needs none";
+    EXPECT_NE(Stored().find("k7=a \"b\" c\r\n"), std::string::npos) << "inner quotes need none";
+    TIniFile Again(Platform, IniPath);
+    for (std::size_t I = 0; I < std::size(Values); ++I)
+        EXPECT_EQ(Again.ReadString("Config", "k" + std::to_string(I), "?"), Values[I]);
+}
+
 TEST_F(IniFileTest, WritesALineBreakInAValueAsABlank) {
     TIniFile Ini(Platform, IniPath);
     Ini.WriteString("Config", "AlarmStr", "first\r\nhotkey1=0\nthird");
