@@ -121,6 +121,14 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     else if (!IsValidUtf8(Content))
         Content = FPlatform.AnsiToUtf8(Content);
 
+    // A "[" line without its "]" is no section header. The parser would look
+    // for the bracket on the lines below and make one section of them all,
+    // which is written back differently at every save: blank it out.
+    for (const TLine& Line : SplitLines(Content)) {
+        const std::string Trimmed = Trim(Line.Text);
+        if (!Trimmed.empty() && Trimmed[0] == '[' && Trimmed.find(']') == std::string::npos)
+            Content.replace(Line.Begin, Line.Text.size(), Line.Text.size(), ' ');
+    }
     const std::vector<TLine> Lines = SplitLines(Content);
     std::size_t First = Lines.size();
     std::size_t Last = 0;

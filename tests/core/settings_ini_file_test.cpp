@@ -97,6 +97,25 @@ TEST_F(IniFileTest, TrailingCommentBlockKeepsItsBlankLineWhenNoSectionIsAdded) {
     EXPECT_EQ(Stored(), "[Window]\r\nState=2\r\n\r\n; footer\r\n\r\n; last\r\n");
 }
 
+TEST_F(IniFileTest, ALineOpeningASectionWithoutItsBracketIsNoHeader) {
+    Store("[Window]\r\nwidth=500\r\n[Broken\r\nheight=300\r\n[Config\rhotkey2]\r\nhotkey1=0\r\n");
+    std::string Saved;
+    for (int Round = 0; Round < 2; ++Round) {
+        TIniFile Ini(Platform, IniPath);
+        EXPECT_EQ(Ini.ReadInteger("Window", "width", 0), 500);
+        EXPECT_EQ(Ini.ReadInteger("Window", "height", 0), 300);
+        EXPECT_EQ(Ini.ReadInteger("Config", "hotkey1", 1), 1);
+        EXPECT_EQ(Ini.ReadInteger("Window", "hotkey1", 1), 0);
+        Ini.WriteInteger("Window", "width", 500);
+        Ini.UpdateFile();
+        // Written back once, the file stays as it is at every later save.
+        if (Round == 1) {
+            EXPECT_EQ(Stored(), Saved);
+        }
+        Saved = Stored();
+    }
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);

@@ -78,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     const auto [FirstRead, FirstSaved] = StartAndExit(File, true);
     const auto [SecondRead, SecondSaved] = StartAndExit(FirstSaved, false);
     FUZZ_CHECK(FirstRead == SecondRead, "first read:\n" + FirstRead + "second read:\n" + SecondRead);
-    FUZZ_CHECK(FirstSaved == SecondSaved, "the second exit wrote another file");
+    FUZZ_CHECK(FirstSaved == SecondSaved, "the second exit wrote another file:\n" + FirstSaved + "\n----\n" + SecondSaved);
     return 0;
 }
