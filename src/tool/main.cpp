@@ -15,10 +15,19 @@ int RunQueryOnThisMachine(const std::vector<std::string>& Arguments) {
 }
 
 const TToolVerb Verbs[] = {
+#ifdef _WIN32
     {"settings", "FILE",
      "Reads the settings file FILE as Tembrel does at start and writes to\n"
      "standard output the whole file Tembrel would save at exit. FILE itself\n"
      "is not changed. Malformed values are reported on standard error.",
+#else
+    {"settings", "[FILE]",
+     "Reads the settings file FILE as Tembrel does at start and writes to\n"
+     "standard output the whole file Tembrel would save at exit. FILE itself\n"
+     "is not changed. Malformed values are reported on standard error.\n"
+     "Without FILE, the file Tembrel uses: a tembrel.ini beside this tool,\n"
+     "else $XDG_CONFIG_HOME/tembrel/tembrel.ini (~/.config/tembrel/).",
+#endif
      RunSettingsVerb},
     {"clips", "HH:MM [--24]",
      "Prints the names of the voice clips that speak the time HH:MM, separated\n"

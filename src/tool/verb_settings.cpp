@@ -1,9 +1,12 @@
-// tembrel-tool settings FILE: what the program makes of a settings file.
+// tembrel-tool settings [FILE]: what the program makes of a settings file.
 // The main window is built on the headless platform with its designed state,
 // reads FILE exactly as at start, and saves as at exit; the saved bytes go to
 // standard output instead of the disk.
 #include "platform/headless/headless_console.h"
 #include "platform/headless/headless_platform.h"
+#ifndef _WIN32
+#include "platform/headless/settings_location.h"
+#endif
 #include "tool/verbs.h"
 #include "ui/main_window/uwavvolume.h"
 
@@ -23,10 +26,16 @@ public:
 } // namespace
 
 int RunSettingsVerb(const std::vector<std::string>& Arguments) {
-    if (Arguments.size() != 1) return ExitUsage;
-    const std::string& File = Arguments[0];
-
     TCapturingPlatform Platform;
+#ifdef _WIN32
+    if (Arguments.size() != 1) return ExitUsage;
+    const std::string File = Arguments[0];
+#else
+    // Without FILE: the file the Linux program itself uses.
+    if (Arguments.size() > 1) return ExitUsage;
+    const std::string File = Arguments.empty() ? UserSettingsFile(Platform.ExecutablePath()) : Arguments[0];
+#endif
+
     std::string Content;
     if (!Platform.ReadWholeFile(File, Content)) {
         WriteStderr("tembrel-tool: cannot read " + File + "\n");

@@ -23,7 +23,8 @@ struct TToolVerb {
 };
 
 // settings FILE: reads FILE as the program reads its settings at start and
-// writes to standard output the whole file it would write back at exit.
+// writes to standard output the whole file it would write back at exit. On
+// Linux FILE may be left out: the file the program itself uses.
 int RunSettingsVerb(const std::vector<std::string>& Arguments);
 
 // clips HH:MM [--24]: the talking clock's clip names for that time on one

@@ -210,7 +210,7 @@ TForm1::TForm1(TPlatform& Platform)
     FlatCheckListBox1.SetItems({HotKeyRowTexts.begin(), HotKeyRowTexts.end()});
     FlatCheckListBox1.Color = 0xF0E8D9;
     SetHint(FlatCheckListBox1, "打*的功能须装vobsub(divX字幕插件)才可使用。", true);
-    SetHint(FlatSpeedButtonRun, "执行光棒选择的快捷键事件", false);
+    SetHint(FlatSpeedButtonRun, "执行光棒选择的快捷键事件", true);
 
     // Page "说明"
     Label7.WordWrap = true;
@@ -222,9 +222,9 @@ TForm1::TForm1(TPlatform& Platform)
     Label_mail.Align = TAlign::Bottom;
 
     // Right panel
-    SetHint(FlatSpeedButton_close, "关闭窗口", false);
-    SetHint(FlatSpeedButtonBao, "语音报时 [Shift+backs]", false);
-    SetHint(FlatSpeedButton_Exit, "退出Tembrel  [Shift+F10]", false);
+    SetHint(FlatSpeedButton_close, "关闭窗口", true);
+    SetHint(FlatSpeedButtonBao, "语音报时 [Shift+backs]", true);
+    SetHint(FlatSpeedButton_Exit, "退出Tembrel  [Shift+F10]", true);
     SetFont(Label1, MakeFont("宋体", -12, clLime));
     VrNum2.Digits = 2;
     VrNum2.Max = 60;

@@ -1,0 +1,136 @@
+// Message boxes, the colour and file choosers, the About box and the
+// desktop's handlers for files and links.
+#include "platform/linux/linux_platform.h"
+
+#include "platform/linux/qt_canvas.h"
+#include "resources/pictures.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+const char* const BoxCaption = "lumora声道控制";
+
+// A box in the program's language, whatever the desktop's.
+// Without a visible owner a box is modal for the whole program unless
+// Modeless is asked for.
+int RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, const std::string& Text,
+           bool WithCancel, bool Modeless = false) {
+    QMessageBox Box(Icon, ToQString(Caption), ToQString(Text), QMessageBox::NoButton, Owner);
+    QPushButton* Ok = Box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+    QPushButton* Cancel = WithCancel ? Box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole) : nullptr;
+    Box.setDefaultButton(Ok);
+    Box.setEscapeButton(Cancel ? Cancel : Ok);
+    if (Modeless) {
+        // exec() would make it modal: wait for it in a loop of our own.
+        Box.setWindowModality(Qt::NonModal);
+        QEventLoop Wait;
+        QObject::connect(&Box, &QDialog::finished, &Wait, &QEventLoop::quit);
+        Box.show();
+        Wait.exec();
+    } else {
+        Box.setWindowModality(Owner ? Qt::WindowModal : Qt::ApplicationModal);
+        Box.exec();
+    }
+    return Box.clickedButton() == Cancel && Cancel ? idCancel : idOk;
+}
+
+QMessageBox::Icon IconOf(uint32_t Flags) {
+    switch (Flags & 0xF0) {
+    case 0x10:
+        return QMessageBox::Critical;
+    case mbIconQuestion:
+        return QMessageBox::Question;
+    case 0x30:
+        return QMessageBox::Warning;
+    case mbIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// "name|patterns|name|patterns" as Qt's "name (patterns);;name (patterns)".
+QString QtFilter(const std::string& Filter) {
+    const QStringList Parts = ToQString(Filter).split('|');
+    QStringList Result;
+    for (int I = 0; I + 1 < Parts.size(); I += 2) {
+        QStringList Patterns = Parts[I + 1].split(';', Qt::SkipEmptyParts);
+        // "*.*" means every file, also those without a dot.
+        for (QString& Pattern : Patterns)
+            if (Pattern == "*.*") Pattern = "*";
+        Result << Parts[I] + " (" + Patterns.join(' ') + ")";
+    }
+    return Result.join(";;");
+}
+
+} // namespace
+
+QWidget* TLinuxPlatform::BoxOwner(TBoxOwner Owner) const {
+    if (Owner == TBoxOwner::None) return nullptr;
+    return FMainWindow && FMainWindow->isVisible() ? FMainWindow.get() : nullptr;
+}
+
+void TLinuxPlatform::ShowException(const std::string& Text) {
+    RunBox(BoxOwner(TBoxOwner::Application), QMessageBox::Critical, BoxCaption, Text, false);
+}
+
+void TLinuxPlatform::ShowPlainMessage(const std::string& Text) {
+    RunBox(BoxOwner(TBoxOwner::Application), QMessageBox::NoIcon, BoxCaption, Text, false);
+}
+
+int TLinuxPlatform::AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
+                               TBoxOwner Owner) {
+    QWidget* OwnerWindow = BoxOwner(Owner);
+    const bool WithCancel = (Flags & 0x0F) == mbOkCancel;
+    // Ownerless: the program's windows stay usable while it is open.
+    return RunBox(OwnerWindow, IconOf(Flags), Caption, Text, WithCancel, Owner == TBoxOwner::None);
+}
+
+bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
+    const QColor Chosen = QColorDialog::getColor(ToQColor(Color), FMainWindow.get());
+    if (!Chosen.isValid()) return false;
+    Color = RGBColor(Chosen.red(), Chosen.green(), Chosen.blue());
+    return true;
+}
+
+bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& FileName) {
+    const QString Chosen = QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
+    if (Chosen.isEmpty()) return false;
+    FileName = FromQString(Chosen);
+    return true;
+}
+
+void TLinuxPlatform::ShellOpen(const std::string& File) {
+    const QString Target = ToQString(File);
+    const QFileInfo Info(Target);
+    // A program is started on its own, detached, with no shell between.
+    if (Info.isAbsolute() && Info.isFile() && Info.isExecutable()) {
+        QProcess::startDetached(Info.absoluteFilePath(), {}, Info.absolutePath());
+        return;
+    }
+    const QUrl Url = Info.isAbsolute() ? QUrl::fromLocalFile(Target) : QUrl(Target, QUrl::StrictMode);
+    if (Url.isValid()) QDesktopServices::openUrl(Url);
+}
+
+void TLinuxPlatform::ShowAboutBox(const std::string& Title, const std::string& Text) {
+    QString Body = ToQString(Text);
+    Body.replace('\r', '\n');
+    // Titled as the system's own About box is: "关于" and the name.
+    QMessageBox Box(QMessageBox::NoIcon, QString::fromUtf8("关于 ") + ToQString(Title), ToQString(Title) + "\n\n" + Body,
+                    QMessageBox::NoButton,
+                    FMainWindow && FMainWindow->isVisible() ? FMainWindow.get() : nullptr);
+    Box.setIconPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
+    Box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+    Box.exec();
+}

@@ -1,0 +1,313 @@
+// Start-up, the main window, the event loop and the end of the Linux
+// program; the application-level methods of the platform.
+#include "platform/linux/linux_platform.h"
+
+#include "platform/linux/notice_bar.h"
+#include "platform/linux/qt_canvas.h"
+#include "platform/linux/qt_main_window.h"
+#include "platform/headless/settings_location.h"
+#include "platform/linux/signal_watcher.h"
+#include "platform/linux/single_instance.h"
+#include "platform/linux/tray.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/notify_bar/showMsgUnit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+namespace {
+
+// Whether the X display named by DISPLAY can be opened.
+bool DisplayReachable() {
+    Display* Dpy = XOpenDisplay(nullptr);
+    if (!Dpy) return false;
+    XCloseDisplay(Dpy);
+    return true;
+}
+
+} // namespace
+
+TLinuxPlatform::TLinuxPlatform() = default;
+
+TLinuxPlatform::~TLinuxPlatform() = default;
+
+void TLinuxPlatform::Guarded(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const std::exception& Error) {
+        ShowException(Error.what());
+    }
+}
+
+int TLinuxPlatform::Run(int argc, char** argv) {
+    // The tray icon, the bar's shape and the global keys are X11 features; a
+    // Wayland session runs the program through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !DisplayReachable()) {
+        const char* Name = std::getenv("DISPLAY");
+        if (Name && *Name)
+            std::fprintf(stderr, "tembrel: cannot open the X display \"%s\"; Tembrel needs a graphical session.\n",
+                         Name);
+        else
+            std::fprintf(stderr, "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
+        return 1;
+    }
+    FApplication = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName("tembrel");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    FInstance = std::make_unique<TSingleInstance>();
+    if (!FInstance->Claim([this] { DeliverRestoreRequest(); })) return 0;
+
+    InstallFontSubstitutes();
+    FSignals = std::make_unique<TSignalWatcher>([this](int) { RequestExit(); });
+    // The end of the desktop session ends the program as the exit does.
+    QObject::connect(FApplication.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
+        if (!FClosing) RequestExit();
+    });
+
+    FServices = CreateLinuxServices(*this);
+    FForm1 = std::make_unique<TForm1>(*this);
+    FForm1->FSettingsFile = UserSettingsFile(ExecutablePath());
+    CreateMainWindow();
+    Guarded([&] { FForm1->FormCreate(); });
+    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
+    FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
+    FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FFormMes);
+    FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
+    FTray->Show();
+    FForm1->AttachNoticeBar(FFormMes.get());
+    StartClockTimer();
+    // Without a tray the program could not be reached: show its window once.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) Guarded([&] { FForm1->Show(); });
+
+    QApplication::exec();
+
+    // The end: an end not asked for by the exit (the session manager quit the
+    // loop) still saves, as the exit does.
+    if (!FClosing) Guarded([&] { FForm1->FormClose(); });
+    FClockTimer.reset();
+    FTray.reset();
+    FForm1->AttachNoticeBar(nullptr);
+    FBarWindow.reset();
+    FFormMes.reset();
+    // The window lets go of the controls before they go.
+    FMainWindow.reset();
+    FForm1.reset(); // channels back to both, keys released
+    FServices.reset();
+    FSignals.reset();
+    FInstance.reset();
+    FApplication.reset();
+    return 0;
+}
+
+void TLinuxPlatform::CreateMainWindow() {
+    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FForm1);
+}
+
+void TLinuxPlatform::RequestExit() {
+    if (FClosing || !FForm1) return;
+    Guarded([&] { FForm1->Close(); });
+    // A failed save must not keep the program alive.
+    TerminateApplication();
+}
+
+void TLinuxPlatform::StartClockTimer() {
+    // Ticks fall just after each full second of the local clock.
+    if (!FClockTimer) {
+        FClockTimer = std::make_unique<QTimer>();
+        FClockTimer->setSingleShot(true);
+        FClockTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(FClockTimer.get(), &QTimer::timeout, [this] {
+            Guarded([&] { FForm1->ClockTick(); });
+            StartClockTimer();
+        });
+    }
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    FClockTimer->start(static_cast<int>(1000 - Now.tv_nsec / 1000000 + 15));
+}
+
+bool TLinuxPlatform::RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam) {
+    if (!FMessageHook) return false;
+    TMsg Msg{0, Message, WParam, LParam};
+    bool Handled = false;
+    Guarded([&] { FMessageHook(Msg, Handled); });
+    return Handled;
+}
+
+void TLinuxPlatform::DeliverHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
+    const intptr_t LParam = static_cast<intptr_t>((Modifiers & 0xFFFF) | (VirtualKey & 0xFFFF) << 16);
+    if (!FForm1 || RunMessageHook(wmHotKey, Id, LParam)) return;
+    TMessage Message{wmHotKey, Id, LParam, 0};
+    Guarded([&] { FForm1->WMHotKey(Message); });
+}
+
+void TLinuxPlatform::DeliverUtilityMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
+    // A copy of the map, so that a Proc may free its window.
+    const auto Procs = FUtilityProcs;
+    for (const auto& [Handle, Proc] : Procs) {
+        TMessage Message{Msg, WParam, LParam, 0};
+        Guarded([&] { Proc(Message); });
+    }
+}
+
+void TLinuxPlatform::DeliverRestoreRequest() {
+    if (!FForm1 || RunMessageHook(wmRestoreRequest, 0, 0)) return;
+    // Unlike the Windows program, a hidden window is shown: a second start is
+    // the user asking for the program.
+    Guarded([&] {
+        FForm1->RestoreRequest();
+        FForm1->Show();
+    });
+}
+
+// ---- Application and windows ------------------------------------------------
+
+void TLinuxPlatform::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void TLinuxPlatform::ShowMainWindow() {
+    if (!FMainWindow) return;
+    if (FAppMinimized) RestoreApplication();
+    FMainWindow->showNormal();
+    FMainWindow->raise();
+    FMainWindow->activateWindow();
+}
+
+void TLinuxPlatform::HideMainWindow() {
+    if (FMainWindow) FMainWindow->hide();
+}
+
+void TLinuxPlatform::TerminateApplication() {
+    FClosing = true;
+    QCoreApplication::exit(0);
+}
+
+void TLinuxPlatform::HideApplicationWindow() {}
+
+bool TLinuxPlatform::IsApplicationMinimized() {
+    return FAppMinimized;
+}
+
+void TLinuxPlatform::RestoreApplication() {
+    FAppMinimized = false;
+}
+
+void TLinuxPlatform::BringApplicationToFront() {
+    if (FMainWindow && FMainWindow->isVisible()) {
+        FMainWindow->raise();
+        FMainWindow->activateWindow();
+    }
+}
+
+void TLinuxPlatform::DefaultSystemCommand(uint32_t Command) {
+    if ((Command & 0xFFF0) == scMinimize) FAppMinimized = true;
+}
+
+int TLinuxPlatform::PrimaryScreenWidth() {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    return Screen ? Screen->geometry().width() : 1024;
+}
+
+void TLinuxPlatform::WorkArea(int& Left, int& Top, int& Right, int& Bottom) {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QRect Area = Screen ? Screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    Left = Area.left();
+    Top = Area.top();
+    Right = Area.left() + Area.width();
+    Bottom = Area.top() + Area.height();
+}
+
+// ---- Notification bar ---------------------------------------------------------
+
+void TLinuxPlatform::NoticeBarShow() {
+    if (FBarWindow) FBarWindow->ShowBar();
+}
+
+void TLinuxPlatform::NoticeBarHide() {
+    if (FBarWindow) FBarWindow->HideBar();
+}
+
+void TLinuxPlatform::NoticeBarSetTopmost(bool Topmost) {
+    if (FBarWindow) FBarWindow->SetTopmost(Topmost);
+}
+
+// ---- Utility windows and the message hook -----------------------------------
+
+THandle TLinuxPlatform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
+    const THandle Handle = FNextUtilityHandle++;
+    FUtilityProcs[Handle] = std::move(Proc);
+    return Handle;
+}
+
+void TLinuxPlatform::DeallocateUtilityWindow(THandle Window) {
+    FUtilityProcs.erase(Window);
+}
+
+intptr_t TLinuxPlatform::DefaultWindowProc(THandle, const TMessage&) {
+    return 0;
+}
+
+void TLinuxPlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) {
+    FMessageHook = std::move(Hook);
+}
+
+// ---- Files and the clock: as the tool has them ------------------------------
+
+std::string TLinuxPlatform::ExecutablePath() {
+    return FFiles.ExecutablePath();
+}
+
+bool TLinuxPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
+    return FFiles.ReadWholeFile(Path, Content);
+}
+
+bool TLinuxPlatform::ReplaceWholeFile(const std::string& Path, const std::string& Content) {
+    MakeParentFolders(Path);
+    return FFiles.ReplaceWholeFile(Path, Content);
+}
+
+std::string TLinuxPlatform::AnsiToUtf8(const std::string& Text) {
+    return FFiles.AnsiToUtf8(Text);
+}
+
+bool TLinuxPlatform::ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) {
+    if (Path.empty() || Path != ExecutablePath()) return false;
+    VersionMS = static_cast<uint32_t>(TEMBREL_VERSION_MAJOR) << 16 | TEMBREL_VERSION_MINOR;
+    VersionLS = static_cast<uint32_t>(TEMBREL_VERSION_PATCH) << 16 | TEMBREL_VERSION_TWEAK;
+    return true;
+}
+
+uint32_t TLinuxPlatform::SystemVersionWord() {
+    // The program takes the NT family's ways (top bit clear).
+    return FFiles.SystemVersionWord();
+}
+
+TSystemTime TLinuxPlatform::LocalTime() {
+    return FFiles.LocalTime();
+}
+
+int32_t TLinuxPlatform::TimeZoneBiasMinutes() {
+    return FFiles.TimeZoneBiasMinutes();
+}
+
+std::string TLinuxPlatform::DecimalSeparator() {
+    return FromQString(QLocale::system().decimalPoint());
+}
+
+std::unique_ptr<TDatagramTransport> TLinuxPlatform::CreateDatagramTransport() {
+    return FFiles.CreateDatagramTransport();
+}

@@ -1,0 +1,137 @@
+#include "platform/linux/notice_bar.h"
+
+#include "platform/linux/linux_platform.h"
+#include "platform/linux/qt_canvas.h"
+#include "ui/notify_bar/notice_bar_painter.h"
+#include "ui/notify_bar/showMsgUnit.h"
+
+#include <QBitmap>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QThread>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+const int FadeSteps = 10;
+const int FadeMilliseconds = 200;
+
+} // namespace
+
+bool CompositorRunning() {
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return false;
+    Display* Dpy = X11->display();
+    const std::string Name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(Dpy));
+    const Atom Selection = XInternAtom(Dpy, Name.c_str(), False);
+    return XGetSelectionOwner(Dpy, Selection) != None;
+}
+
+TNoticeBarWindow::TNoticeBarWindow(TLinuxPlatform& Platform, TFormMes& Bar)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
+      FPlatform(Platform), FBar(Bar) {
+    // Never activated, so the keys after a notice reach the program that had
+    // the focus; a notification window, so no taskbar or pager lists it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(Bar.Left(), Bar.Top(), Bar.Width(), Bar.Height());
+    auto Repaint = [this] {
+        if (isVisible()) Render();
+    };
+    FBar.OnViewChanged = Repaint;
+    for (TControl* Control : FBar.Children())
+        Control->OnViewChanged = Repaint;
+    // The bar's 1.5 s timer.
+    FTimer.setSingleShot(true);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { FPlatform.Guarded([this] { FBar.Timer1.Tick(); }); });
+    FBar.Timer1.OnViewChanged = [this] {
+        if (FBar.Timer1.Enabled())
+            FTimer.start(FBar.Timer1.Interval);
+        else
+            FTimer.stop();
+    };
+}
+
+void TNoticeBarWindow::MarkAsNotification() {
+    // Set on the unmapped window just before it is shown: Qt adds its own
+    // states to these when it maps it, but rewrites them when its flags
+    // change.
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return;
+    Display* Dpy = X11->display();
+    const auto Id = static_cast<Window>(winId());
+    Atom Types[] = {XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False),
+                    XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_UTILITY", False)};
+    XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(Types), 2);
+    Atom States[] = {XInternAtom(Dpy, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                     XInternAtom(Dpy, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(States), 2);
+    XFlush(Dpy);
+}
+
+void TNoticeBarWindow::Render() {
+    const int W = std::max(1, FBar.Width()), H = std::max(1, FBar.Height());
+    FImage = QImage(W, H, QImage::Format_RGB32);
+    {
+        QPainter Painter(&FImage);
+        // Aliased: every pixel is either the key colour or the bar's own, so
+        // cutting the key colour away leaves no fringe around the text.
+        TQtCanvas Canvas(Painter, true);
+        PaintNoticeBar(FBar, Canvas);
+    }
+    // The X Shape extension cuts away every pixel of the key colour. (Qt's
+    // "in" mask sets the bit for the colour, and a set bit of a bitmap made
+    // from an image is a transparent pixel.)
+    setMask(QBitmap::fromImage(FImage.createMaskFromColor(ToQColor(NoticeBarKeyColor).rgb(), Qt::MaskInColor)));
+    const QString Title = ToQString(FBar.RxLabelInfo.Caption());
+    if (windowTitle() != Title) setWindowTitle(Title);
+    update();
+}
+
+void TNoticeBarWindow::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    Painter.drawImage(0, 0, FImage);
+}
+
+void TNoticeBarWindow::ShowBar() {
+    setWindowOpacity(1.0);
+    setGeometry(FBar.Left(), FBar.Top(), FBar.Width(), FBar.Height());
+    Render();
+    if (!isVisible()) MarkAsNotification();
+    show();
+    raise();
+}
+
+void TNoticeBarWindow::HideBar() {
+    if (isVisible() && CompositorRunning()) {
+        // A 200 ms blend to nothing; the GUI thread waits for it.
+        for (int Step = FadeSteps - 1; Step >= 0; --Step) {
+            setWindowOpacity(static_cast<double>(Step) / FadeSteps);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(FadeMilliseconds / FadeSteps);
+        }
+    }
+    hide();
+    setWindowOpacity(1.0);
+}
+
+void TNoticeBarWindow::SetTopmost(bool Topmost) {
+    if (Topmost == FTopmost) return;
+    FTopmost = Topmost;
+    // On the window itself, so a shown bar keeps its place and is not made
+    // again.
+    if (QWindow* Window = windowHandle())
+        Window->setFlag(Qt::WindowStaysOnTopHint, Topmost);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, Topmost);
+}

@@ -1,0 +1,232 @@
+#include "platform/linux/tray.h"
+
+#include "platform/linux/linux_platform.h"
+#include "platform/linux/qt_canvas.h"
+#include "resources/pictures.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/menus/kxAlterMenu.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
+
+#include <X11/Xlib.h>
+
+#include <map>
+
+namespace {
+
+// The font of menu entries: the desktop's menu font at the system's menu size.
+TFont MenuFont() {
+    TFont Font;
+    Font.Name = FromQString(QGuiApplication::font().family());
+    Font.Height = -12;
+    Font.Charset = gb2312Charset;
+    return Font;
+}
+
+const TBitmap* PictureOf(const TForm1& Form, const TMenuItem& Item) {
+    const TImageList* Images = Form.PopupMenu1.Images;
+    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
+    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
+}
+
+// The flat look: each entry measured and painted by the menu painter through
+// the canvas; Qt keeps the keyboard, the highlight and the access keys.
+class TFlatMenuStyle : public QProxyStyle {
+public:
+    std::map<QString, TMenuItem*> Items; // by the action's text
+    TMenuItem* Line = nullptr;           // any separator
+
+    TMenuItem* ItemOf(const QStyleOptionMenuItem& Option) const {
+        if (Option.menuItemType == QStyleOptionMenuItem::Separator) return Line;
+        const auto Found = Items.find(Option.text);
+        return Found == Items.end() ? nullptr : Found->second;
+    }
+
+    QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                           const QWidget* Widget) const override {
+        if (Type == CT_MenuItem)
+            if (const auto* Menu = qstyleoption_cast<const QStyleOptionMenuItem*>(Option))
+                if (TMenuItem* Item = ItemOf(*Menu)) {
+                    QImage Scratch(1, 1, QImage::Format_RGB32);
+                    QPainter Painter(&Scratch);
+                    TQtCanvas Canvas(Painter);
+                    Canvas.Font = MenuFont();
+                    const TPoint Measured = MenuItemSize(*Item, Canvas);
+                    return QSize(Measured.X, Measured.Y);
+                }
+        return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+    }
+
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+        if (Element == CE_MenuItem)
+            if (const auto* Menu = qstyleoption_cast<const QStyleOptionMenuItem*>(Option))
+                if (TMenuItem* Item = ItemOf(*Menu)) {
+                    if (!Item->OnAdvancedDrawItem) return;
+                    TQtCanvas Canvas(*Painter);
+                    Canvas.Font = MenuFont();
+                    const QRect& R = Menu->rect;
+                    uint32_t State = 0;
+                    if (Menu->state & State_Selected) State |= odsSelected;
+                    Item->OnAdvancedDrawItem(Item, Canvas, {R.left(), R.top(), R.right() + 1, R.bottom() + 1},
+                                             State);
+                    return;
+                }
+        if (Element == CE_MenuEmptyArea) {
+            Painter->fillRect(Option->rect, ToQColor(clMenu));
+            return;
+        }
+        QProxyStyle::drawControl(Element, Option, Painter, Widget);
+    }
+
+    void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                       const QWidget* Widget) const override {
+        if (Element == PE_PanelMenu || Element == PE_FrameMenu) {
+            // A flat frame in the shadow colour round the menu's own colour.
+            if (Element == PE_PanelMenu) Painter->fillRect(Option->rect, ToQColor(clMenu));
+            Painter->setPen(ToQColor(clBtnShadow));
+            Painter->setBrush(Qt::NoBrush);
+            Painter->drawRect(Option->rect.adjusted(0, 0, -1, -1));
+            return;
+        }
+        QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+    }
+
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+        switch (Metric) {
+        case PM_MenuPanelWidth:
+            return 1;
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+            return 2;
+        case PM_MenuDesktopFrameWidth:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(Metric, Option, Widget);
+        }
+    }
+};
+
+Window TrayOwner() {
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return None;
+    Display* Dpy = X11->display();
+    const std::string Name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(Dpy));
+    return XGetSelectionOwner(Dpy, XInternAtom(Dpy, Name.c_str(), False));
+}
+
+} // namespace
+
+TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
+    QIcon Icon;
+    Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon16))));
+    Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
+    FIcon.setIcon(Icon);
+    FIcon.setToolTip(ToQString(Form.TrayIconHint));
+    QObject::connect(&FIcon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason Reason) {
+        switch (Reason) {
+        case QSystemTrayIcon::Context:
+            PopupMenu();
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            FPlatform.Guarded([this] { FForm.VrTrayIcon1DblClick(nullptr); });
+            break;
+        default:
+            break;
+        }
+    });
+    FWatch.setInterval(1000);
+    QObject::connect(&FWatch, &QTimer::timeout, [this] { WatchTray(); });
+}
+
+TLinuxTray::~TLinuxTray() = default;
+
+void TLinuxTray::Show() {
+    FTrayOwner = TrayOwner();
+    FIcon.show();
+    FWatch.start();
+}
+
+void TLinuxTray::Hide() {
+    FWatch.stop();
+    FIcon.hide();
+}
+
+bool TLinuxTray::Docked() const {
+    return QSystemTrayIcon::isSystemTrayAvailable() && FIcon.isVisible();
+}
+
+void TLinuxTray::WatchTray() {
+    // A tray that appears, or one that was restarted, gets the icon again.
+    const Window Owner = TrayOwner();
+    if (Owner == FTrayOwner) return;
+    FTrayOwner = Owner;
+    if (Owner != None && !FMenuOpen) {
+        FIcon.hide();
+        FIcon.show();
+    }
+}
+
+std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
+    TPopupMenu& Menu = FForm.PopupMenu1;
+    auto Result = std::make_unique<QMenu>();
+    auto* Flat = new TFlatMenuStyle; // owned by FFlatStyle below
+    FFlatStyle.reset(Flat);
+    for (const auto& Entry : Menu.Items().Items()) {
+        TMenuItem* Item = Entry.get();
+        if (!Item->Visible) continue;
+        if (Item->IsLine()) {
+            Flat->Line = Item;
+            Result->addSeparator();
+            continue;
+        }
+        QString Text = ToQString(Item->Caption);
+        if (!Item->ShortCutText.empty()) Text += "\t" + ToQString(Item->ShortCutText);
+        QAction* Action = Result->addAction(Text);
+        Action->setData(QVariant::fromValue(static_cast<void*>(Item)));
+        Action->setEnabled(Item->Enabled);
+        if (Item->Checked) {
+            Action->setCheckable(true);
+            Action->setChecked(true);
+        }
+        if (Item->Default) {
+            QFont Bold = Action->font();
+            Bold.setBold(true);
+            Action->setFont(Bold);
+        }
+        if (!Menu.OwnerDraw)
+            if (const TBitmap* Picture = PictureOf(FForm, *Item))
+                Action->setIcon(QIcon(QPixmap::fromImage(ToQImage(*Picture))));
+        Flat->Items[Action->text()] = Item;
+    }
+    if (Menu.OwnerDraw) Result->setStyle(Flat);
+    return Result;
+}
+
+void TLinuxTray::PopupMenu() {
+    if (FMenuOpen) return;
+    FMenuOpen = true;
+    std::unique_ptr<QMenu> Menu = BuildMenu();
+    // A corner at the cursor: to its right and below it where the menu fits,
+    // otherwise to its left or above it.
+    const QPoint Cursor = QCursor::pos();
+    QPoint Where = Cursor;
+    const QSize Size = Menu->sizeHint();
+    if (const QScreen* Screen = QGuiApplication::screenAt(Cursor)) {
+        const QRect Area = Screen->geometry();
+        if (Where.x() + Size.width() > Area.right() + 1) Where.rx() -= Size.width();
+        if (Where.y() + Size.height() > Area.bottom() + 1) Where.ry() -= Size.height();
+    }
+    QAction* Chosen = Menu->exec(Where);
+    TMenuItem* Item = Chosen ? static_cast<TMenuItem*>(Chosen->data().value<void*>()) : nullptr;
+    Menu.reset();
+    FMenuOpen = false;
+    if (Item) FPlatform.Guarded([Item] { Item->Click(); });
+}
