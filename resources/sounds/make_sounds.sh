@@ -6,13 +6,18 @@
 #
 # Needs: espeak-ng (with its Mandarin voice) and sox, both from Debian.
 #
-# Voice clips: 22,050 Hz, mono, 16-bit PCM, leading and trailing silence
-# trimmed, normalised. The Mandarin voice is driven by tone-numbered pinyin:
+# Every sound is stored as IMA ADPCM (4 bits a sample, a quarter of 16-bit
+# PCM), which Windows and Wine play through their own codecs and which
+# src/sound/wave_file.h reads for outputs that take plain samples; the
+# executable with every sound stays under 1 MB.
+#
+# Voice clips: 22,050 Hz, mono, made as 16-bit PCM, leading and trailing
+# silence trimmed, normalised. The Mandarin voice is driven by tone-numbered pinyin:
 # Debian's espeak-ng spells many characters out letter by letter when given
 # Chinese characters, while it reads pinyin with the right tones.
 #
 # Chime: a struck bell sounding twice, synthesised from decaying sine
-# partials; 11,025 Hz, mono, 8-bit unsigned PCM, about 4.2 s.
+# partials; 11,025 Hz, mono, about 4.2 s.
 set -eu
 cd "$(dirname "$0")"
 
@@ -27,6 +32,8 @@ trap 'rm -rf "$work"' EXIT
 
 # SoX with repeatable dither, quiet.
 sx() { sox -R -V1 "$@"; }
+# adpcm PCM-FILE NAME: the finished sound, stored as NAME.wav.
+adpcm() { sx "$1" --comment "" -e ima-adpcm "$2.wav"; }
 
 # clip NAME "pinyin" -- the text is said in the role noted beside each call.
 clip() {
@@ -34,9 +41,10 @@ clip() {
     # Trim silence at both ends (the tail is trimmed reversed, where a short
     # fade-in becomes the fade-out that keeps the cut from clicking), leave a
     # short breath after the word, normalise just below full scale.
-    sx "$work/$1.raw.wav" --comment "" -r 22050 -c 1 -b 16 -e signed-integer "$1.wav" \
+    sx "$work/$1.raw.wav" -r 22050 -c 1 -b 16 -e signed-integer "$work/$1.wav" \
         silence 1 0.01 0.3% reverse silence 1 0.01 0.3% fade t 0.02 reverse \
         fade t 0.005 pad 0 0.03 norm -1
+    adpcm "$work/$1.wav" "$1"
 }
 
 clip TIMENOW "xian4 zai4 shi2 ke4" # 现在时刻, lead-in of every announcement
@@ -91,5 +99,6 @@ strike() {
 strike "$work/ding.wav" 659.25 # E5
 strike "$work/dong.wav" 523.25 # C5
 sx "$work/dong.wav" "$work/dong-late.wav" pad 0.8 0
-sx -m "$work/ding.wav" "$work/dong-late.wav" --comment "" -r 11025 -c 1 -b 8 -e unsigned-integer RIPE.wav \
+sx -m "$work/ding.wav" "$work/dong-late.wav" -r 11025 -c 1 -b 16 "$work/ripe.wav" \
     trim 0 4.2 fade t 0 4.2 0.6 norm -1
+adpcm "$work/ripe.wav" RIPE

@@ -291,6 +291,13 @@ public:
     // Sets the system clock to a local time (enabling the needed privilege).
     // False when the system refuses.
     virtual bool SetSystemLocalTime(const TSystemTime& Time) = 0;
+    // Arms the one clock timer to elapse once, DelayMs milliseconds from now,
+    // replacing any armed before; a negative delay disarms it. When it
+    // elapses the shell calls TForm1::ClockTimerElapsed. The shell also calls
+    // TForm1::ClockChanged when the system clock or time zone is changed and
+    // when the machine resumes from sleep: a delay counted before then no
+    // longer ends at the moment meant.
+    virtual void SetClockTimer(int32_t DelayMs) = 0;
     // The decimal separator of the user's locale.
     virtual std::string DecimalSeparator() = 0;
 

@@ -299,6 +299,10 @@ bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
     return SetTimeResult;
 }
 
+void TFakePlatform::SetClockTimer(int32_t DelayMs) {
+    ClockTimers.push_back(DelayMs);
+}
+
 std::string TFakePlatform::DecimalSeparator() {
     return Separator;
 }

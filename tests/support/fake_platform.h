@@ -76,6 +76,8 @@ public:
     int32_t BiasMinutes = -480;
     bool SetTimeResult = true;
     std::vector<TSystemTime> TimesSet;
+    // Every delay the clock timer was armed with (-1: disarmed), newest last.
+    std::vector<int32_t> ClockTimers;
     std::string Separator = ".";
     std::function<std::unique_ptr<TDatagramTransport>()> TransportFactory;
 
@@ -134,6 +136,7 @@ public:
     TSystemTime LocalTime() override;
     int32_t TimeZoneBiasMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    void SetClockTimer(int32_t DelayMs) override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 };

@@ -383,6 +383,9 @@ int32_t THeadlessPlatform::TimeZoneBiasMinutes() {
 bool THeadlessPlatform::SetSystemLocalTime(const TSystemTime&) {
     return false;
 }
+// The tool runs no message loop, so no clock timer ever elapses.
+void THeadlessPlatform::SetClockTimer(int32_t) {}
+
 std::string THeadlessPlatform::DecimalSeparator() {
     return ".";
 }

@@ -115,6 +115,7 @@ public:
     // False: the tool never sets the clock.
     bool SetSystemLocalTime(const TSystemTime& Time) override;
     // ".".
+    void SetClockTimer(int32_t DelayMs) override;
     std::string DecimalSeparator() override;
 
     // ---- Network ------------------------------------------------------------

@@ -2,6 +2,7 @@
 // program; the application-level methods of the platform.
 #include "platform/linux/linux_platform.h"
 
+#include "platform/linux/clock_timer.h"
 #include "platform/linux/notice_bar.h"
 #include "platform/linux/qt_canvas.h"
 #include "platform/linux/qt_main_window.h"
@@ -88,7 +89,6 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
     FTray->Show();
     FForm1->AttachNoticeBar(FFormMes.get());
-    StartClockTimer();
     // Without a tray the program could not be reached: show its window once.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) Guarded([&] { FForm1->Show(); });
 
@@ -123,20 +123,17 @@ void TLinuxPlatform::RequestExit() {
     TerminateApplication();
 }
 
-void TLinuxPlatform::StartClockTimer() {
-    // Ticks fall just after each full second of the local clock.
-    if (!FClockTimer) {
-        FClockTimer = std::make_unique<QTimer>();
-        FClockTimer->setSingleShot(true);
-        FClockTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(FClockTimer.get(), &QTimer::timeout, [this] {
-            Guarded([&] { FForm1->ClockTick(); });
-            StartClockTimer();
-        });
-    }
-    timespec Now{};
-    clock_gettime(CLOCK_REALTIME, &Now);
-    FClockTimer->start(static_cast<int>(1000 - Now.tv_nsec / 1000000 + 15));
+void TLinuxPlatform::SetClockTimer(int32_t DelayMs) {
+    // The core plans each tick; the timer is single-shot.
+    if (!FClockTimer)
+        FClockTimer = std::make_unique<TClockTimer>(
+            [this] {
+                if (FForm1) Guarded([&] { FForm1->ClockTimerElapsed(); });
+            },
+            [this] {
+                if (FForm1) Guarded([&] { FForm1->ClockChanged(); });
+            });
+    FClockTimer->Arm(DelayMs);
 }
 
 bool TLinuxPlatform::RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam) {

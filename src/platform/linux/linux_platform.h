@@ -17,7 +17,7 @@ class TLinuxTray;
 class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
-class QTimer;
+class TClockTimer;
 
 // The sound, hotkey and system services of the Linux program (its own files
 // define them); made once the application object exists, gone after the
@@ -107,6 +107,7 @@ public:
     TSystemTime LocalTime() override;
     int32_t TimeZoneBiasMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    void SetClockTimer(int32_t DelayMs) override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 
@@ -132,7 +133,6 @@ public:
 
 private:
     void CreateMainWindow();
-    void StartClockTimer();
     QWidget* BoxOwner(TBoxOwner Owner) const;
     bool RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam);
 
@@ -146,7 +146,7 @@ private:
     std::unique_ptr<TLinuxTray> FTray;
     std::unique_ptr<TSingleInstance> FInstance;
     std::unique_ptr<TSignalWatcher> FSignals;
-    std::unique_ptr<QTimer> FClockTimer;
+    std::unique_ptr<TClockTimer> FClockTimer;
     std::function<void(TMsg&, bool&)> FMessageHook;
     std::map<THandle, std::function<void(TMessage&)>> FUtilityProcs;
     THandle FNextUtilityHandle = 1;

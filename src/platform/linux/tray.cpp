@@ -15,8 +15,6 @@
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 
-#include <X11/Xlib.h>
-
 #include <map>
 
 namespace {
@@ -114,14 +112,6 @@ public:
     }
 };
 
-Window TrayOwner() {
-    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!X11 || !X11->display()) return None;
-    Display* Dpy = X11->display();
-    const std::string Name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(Dpy));
-    return XGetSelectionOwner(Dpy, XInternAtom(Dpy, Name.c_str(), False));
-}
-
 } // namespace
 
 TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
@@ -142,36 +132,22 @@ TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platf
             break;
         }
     });
-    FWatch.setInterval(1000);
-    QObject::connect(&FWatch, &QTimer::timeout, [this] { WatchTray(); });
 }
 
 TLinuxTray::~TLinuxTray() = default;
 
 void TLinuxTray::Show() {
-    FTrayOwner = TrayOwner();
+    // Qt docks the icon again by itself in a tray that appears later or is
+    // restarted (it follows the tray's MANAGER announcements): no polling.
     FIcon.show();
-    FWatch.start();
 }
 
 void TLinuxTray::Hide() {
-    FWatch.stop();
     FIcon.hide();
 }
 
 bool TLinuxTray::Docked() const {
     return QSystemTrayIcon::isSystemTrayAvailable() && FIcon.isVisible();
-}
-
-void TLinuxTray::WatchTray() {
-    // A tray that appears, or one that was restarted, gets the icon again.
-    const Window Owner = TrayOwner();
-    if (Owner == FTrayOwner) return;
-    FTrayOwner = Owner;
-    if (Owner != None && !FMenuOpen) {
-        FIcon.hide();
-        FIcon.show();
-    }
 }
 
 std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {

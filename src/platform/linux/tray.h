@@ -2,7 +2,6 @@
 // The tray icon and its menu, in the system's look or the flat one painted by
 // the menu painter.
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <memory>
 
@@ -29,13 +28,9 @@ public:
 private:
     // Builds the menu anew, so a change of the look shows at the next opening.
     std::unique_ptr<QMenu> BuildMenu();
-    // Docks the icon again when the tray's owner has changed.
-    void WatchTray();
     TLinuxPlatform& FPlatform;
     TForm1& FForm;
     QSystemTrayIcon FIcon;
-    QTimer FWatch;
-    unsigned long FTrayOwner = 0;
     std::unique_ptr<QStyle> FFlatStyle;
     bool FMenuOpen = false;
 };

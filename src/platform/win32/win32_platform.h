@@ -87,6 +87,7 @@ public:
     TSystemTime LocalTime() override;
     int32_t TimeZoneBiasMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    void SetClockTimer(int32_t DelayMs) override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 
@@ -126,7 +127,6 @@ private:
     void MeasureMenuItem(MEASUREITEMSTRUCT& Measure);
     void DrawMenuItem(const DRAWITEMSTRUCT& Draw);
     const TBitmap* MenuPicture(const TMenuItem& Item) const;
-    void StartClockTimer();
     void OnClockTimer();
     HWND OwnerForBox(TBoxOwner Owner) const;
     void EnablePrivilege(const wchar_t* Name);

@@ -94,7 +94,6 @@ int TWin32Platform::Run() {
     CreateNoticeBar();
     AddTrayIcon();
     FForm1->AttachNoticeBar(FFormMes.get());
-    StartClockTimer();
 
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0)
@@ -218,6 +217,14 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
             return 0;
         }
         break;
+    case WM_TIMECHANGE:
+        // The clock or the time zone was set: the armed delay no longer ends
+        // at the moment meant.
+        Guarded([&] { Form.ClockChanged(); });
+        return 0;
+    case WM_POWERBROADCAST:
+        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND) Guarded([&] { Form.ClockChanged(); });
+        return TRUE;
     case WM_TRAY_CALLBACK:
         OnTrayCallback(static_cast<UINT>(L));
         return 0;
@@ -316,17 +323,18 @@ void TWin32Platform::DefaultSystemCommand(uint32_t Command) {
     DefWindowProcW(FMainWnd, WM_SYSCOMMAND, Command, FSysCommandParam);
 }
 
-void TWin32Platform::StartClockTimer() {
-    // Ticks fall just after each full second of the local clock.
-    SYSTEMTIME Now;
-    GetLocalTime(&Now);
-    SetTimer(FMainWnd, ClockTimerId, static_cast<UINT>(1000 - Now.wMilliseconds + 15), nullptr);
+void TWin32Platform::SetClockTimer(int32_t DelayMs) {
+    // The core plans each tick; the timer is single-shot.
+    if (!FMainWnd) return;
+    if (DelayMs < 0)
+        KillTimer(FMainWnd, ClockTimerId);
+    else
+        SetTimer(FMainWnd, ClockTimerId, static_cast<UINT>(DelayMs), nullptr);
 }
 
 void TWin32Platform::OnClockTimer() {
     KillTimer(FMainWnd, ClockTimerId);
-    Guarded([&] { FForm1->ClockTick(); });
-    if (FMainWnd) StartClockTimer();
+    Guarded([&] { FForm1->ClockTimerElapsed(); });
 }
 
 std::unique_ptr<TDatagramTransport> TWin32Platform::CreateDatagramTransport() {

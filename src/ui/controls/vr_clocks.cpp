@@ -1,5 +1,7 @@
 #include "ui/controls/vr_clocks.h"
 
+#include "ui/controls/clock_plan.h"
+
 void TVrClockBase::Start(const TSystemTime& Now) {
     FTime = Now;
     FStarted = true;
@@ -33,33 +35,27 @@ void TVrAnalogClock::SetAlarmDateTime(TDateTime Value) {
     FAlarmDateTime = Value;
 }
 
-namespace {
-
-// Whole seconds of a reading on one scale (milliseconds ignored).
-long long SecondOf(const TSystemTime& Time) {
-    return static_cast<long long>(EncodeDate(Time.Year, Time.Month, Time.Day)) * 86400 + Time.Hour * 3600 +
-           Time.Minute * 60 + Time.Second;
-}
-
-} // namespace
-
 void TVrAnalogClock::DoTick(const TSystemTime& Previous, const TSystemTime& Now) {
     // The alarm is judged on this tick's reading before the hour event runs.
-    const long long Alarm = SecondOf(DecodeDateTime(FAlarmDateTime));
-    const long long Before = SecondOf(Previous);
-    const long long Current = SecondOf(Now);
+    const int64_t Alarm = WholeSecond(DecodeDateTime(FAlarmDateTime));
+    const int64_t Before = WholeSecond(Previous);
+    const int64_t Current = WholeSecond(Now);
     // Two ticks may fall into the same second: the alarm second counts once.
     const bool AtAlarm = Current == Alarm && Before != Alarm;
-    // A tick held back (by the hour report playing inside the previous one, or
-    // a busy GUI thread) must not lose the alarm second it skipped. A longer
-    // gap means the machine slept or the clock was set forward: an alarm
-    // passed then stays passed, as one set to a past time does.
-    const bool Skipped = Before < Alarm && Alarm < Current && Current - Before <= AlarmCatchUpSeconds;
-    const bool AlarmDue = FEnableAlarm && (AtAlarm || Skipped);
+    // The first tick after the alarm second catches it up when it comes at
+    // most AlarmCatchUpSeconds late: held back by the hour report playing
+    // inside the previous tick, by a busy GUI thread, or by a timer armed
+    // for that second elapsing a little late. Later than that, the machine
+    // slept or the clock was set forward past it: it stays passed, as one set
+    // to a past time does.
+    const bool Late = Before < Alarm && Alarm < Current && Current - Alarm <= AlarmCatchUpSeconds;
+    const bool AlarmDue = FEnableAlarm && (AtAlarm || Late);
     if (Now.Hour != Previous.Hour && OnHoursChanged) OnHoursChanged(this, Now.Hour);
     if (AlarmDue && OnAlarm) OnAlarm(this);
 }
 
 void TVrClockSys::DoTick(const TSystemTime& Previous, const TSystemTime& Now) {
-    if (Now.Second != Previous.Second && OnSecondsChanged) OnSecondsChanged(this, Now.Second);
+    // Ticks may be a minute apart while nobody looks: a new second is any
+    // other second, also one with the same number.
+    if (WholeSecond(Now) != WholeSecond(Previous) && OnSecondsChanged) OnSecondsChanged(this, Now.Second);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Clock models. The shell ticks them about once a second from one timer of
-// the GUI thread; every event runs on that thread, inside the tick.
+// Clock models. The shell ticks them from one timer of the GUI thread, every
+// second while they are on screen and at the moments that matter otherwise
+// (see clock_plan.h); every event runs on that thread, inside the tick.
 #include "base/date_time.h"
 #include "ui/controls/control.h"
 
@@ -31,9 +32,8 @@ private:
 };
 
 // Analog clock with an hour event and an alarm. The alarm fires on the tick
-// whose reading is the alarm second (date included), and also on a tick that
-// comes at most AlarmCatchUpSeconds after the previous one when the alarm
-// second fell between the two.
+// whose reading is the alarm second (date included), and also on the first
+// tick after it when that comes at most AlarmCatchUpSeconds late.
 constexpr int AlarmCatchUpSeconds = 60;
 
 class TVrAnalogClock : public TVrClockBase {

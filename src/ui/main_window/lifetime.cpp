@@ -22,6 +22,7 @@ void TForm1::FormCreate() {
     FIsNT = (FPlatform.SystemVersionWord() & 0x80000000u) == 0;
     FHasWaveOut = FPlatform.WaveOutDeviceCount() != 0;
     FCreated = true;
+    PlanClockTimer();
 }
 
 void TForm1::FormDestroy() {
@@ -72,6 +73,7 @@ void TForm1::Show() {
         SetVisible(true);
     }
     FPlatform.ShowMainWindow();
+    PlanClockTimer();
 }
 
 void TForm1::Hide() {
@@ -79,6 +81,7 @@ void TForm1::Hide() {
     SetVisible(false);
     FPlatform.HideMainWindow();
     FormHide();
+    PlanClockTimer();
 }
 
 void TForm1::Close() {

@@ -283,6 +283,15 @@ public:
     void ShowTimeNow();
     // One tick of both clocks with one reading of the local time.
     void ClockTick();
+    // The shell's reports: the clock timer elapsed; the system clock or time
+    // zone was changed, or the machine resumed. Each ticks the clocks and
+    // arms the timer for the next moment that matters.
+    void ClockTimerElapsed();
+    void ClockChanged();
+    // Arms the clock timer from the clocks' last readings and the options.
+    // The options change only while the window is shown, where the clocks
+    // tick every second; hiding it plans afresh.
+    void PlanClockTimer();
     void VrAnalogClock1HoursChanged(TObject* Sender, uint16_t Hours);
     void VrAnalogClock1Alarm(TObject* Sender);
     void FlatCheckBoxAlarmClick(TObject* Sender);
@@ -332,4 +341,6 @@ private:
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
     bool FDestroyed = false;
+    bool FClockTicking = false;
+    void TickAndPlan();
 };

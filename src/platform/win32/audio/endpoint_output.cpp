@@ -171,15 +171,7 @@ HRESULT TEndpointOutput::WriteWord(uint32_t Word) {
         }
         return S_OK;
     });
-    if (SUCCEEDED(Result)) {
-        const uint32_t Left = Word & 0xFFFF, Right = Word >> 16;
-        if (Left == 0 && Right != 0)
-            FSilentSide = TSilentSide::Left;
-        else if (Right == 0 && Left != 0)
-            FSilentSide = TSilentSide::Right;
-        else
-            FSilentSide = TSilentSide::None;
-    }
+    if (SUCCEEDED(Result)) FSilentSide = SilentSideOfWord(Word);
     return Result;
 }
 
@@ -212,8 +204,7 @@ HRESULT TEndpointOutput::KeepRouting() {
     HRESULT Result = FVolume->GetMasterVolumeLevelScalar(&Master);
     if (FAILED(Result)) return Result;
     const uint32_t Level = LevelFromScalar(Master);
-    const uint32_t Word = FSilentSide == TSilentSide::Left ? Level << 16 : Level;
-    const std::vector<float> Wanted = ChannelScalars(FSides, Word);
+    const std::vector<float> Wanted = ChannelScalars(FSides, KeptRoutingWord(FSilentSide, Level));
     for (UINT I = 0; I < Wanted.size(); ++I) {
         float Now = 0;
         Result = FVolume->GetChannelVolumeLevelScalar(I, &Now);

@@ -66,8 +66,6 @@ public:
     void ProcessNotifications();
 
 private:
-    enum class TSilentSide { None, Left, Right };
-
     void Close();
     // Runs Call on the open endpoint; re-opens once when the endpoint went away.
     template <class TCall> HRESULT OnEndpoint(TCall Call);

@@ -1,0 +1,481 @@
+#include "platform/linux/pulse_output.h"
+
+#include "platform/platform.h"
+#include "sound/wave_file.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr int RetryMs = 500;
+constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
+
+std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
+    std::vector<TChannelSide> Sides;
+    for (unsigned I = 0; I < Map.channels; ++I) {
+        switch (Map.map[I]) {
+        case PA_CHANNEL_POSITION_FRONT_LEFT:
+        case PA_CHANNEL_POSITION_REAR_LEFT:
+        case PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER:
+        case PA_CHANNEL_POSITION_SIDE_LEFT:
+        case PA_CHANNEL_POSITION_TOP_FRONT_LEFT:
+        case PA_CHANNEL_POSITION_TOP_REAR_LEFT:
+            Sides.push_back(TChannelSide::Left);
+            break;
+        case PA_CHANNEL_POSITION_FRONT_RIGHT:
+        case PA_CHANNEL_POSITION_REAR_RIGHT:
+        case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
+        case PA_CHANNEL_POSITION_SIDE_RIGHT:
+        case PA_CHANNEL_POSITION_TOP_FRONT_RIGHT:
+        case PA_CHANNEL_POSITION_TOP_REAR_RIGHT:
+            Sides.push_back(TChannelSide::Right);
+            break;
+        default: // mono, centre, LFE, rear and top centre, auxiliary channels
+            Sides.push_back(TChannelSide::Centre);
+        }
+    }
+    return Sides;
+}
+
+// A level is that share of 65535 of the normal volume. Both ways round to the
+// nearest, in double: a level lies close to half a volume step above a whole
+// one, where float arithmetic would make a read-write cycle creep.
+pa_volume_t VolumeOfLevel(uint32_t Level) {
+    return static_cast<pa_volume_t>(std::lround(std::min<uint32_t>(Level, 65535) * double(PA_VOLUME_NORM) / 65535.0));
+}
+
+uint32_t LevelOfVolume(pa_volume_t Volume) {
+    return static_cast<uint32_t>(std::lround(std::min<pa_volume_t>(Volume, PA_VOLUME_NORM) * 65535.0 / PA_VOLUME_NORM));
+}
+
+// The sink's volume for a packed word, channel by channel.
+void SpreadWord(const std::vector<TChannelSide>& Sides, uint32_t Word, pa_cvolume& Volume) {
+    const std::vector<float> Scalars = ChannelScalars(Sides, Word);
+    for (unsigned I = 0; I < Volume.channels && I < Scalars.size(); ++I)
+        Volume.values[I] = VolumeOfLevel(LevelFromScalar(Scalars[I]));
+}
+
+pa_sample_format_t PulseFormat(TSampleFormat Format) {
+    switch (Format) {
+    case TSampleFormat::Unsigned8:
+        return PA_SAMPLE_U8;
+    case TSampleFormat::Signed16:
+        return PA_SAMPLE_S16LE;
+    case TSampleFormat::Signed24:
+        return PA_SAMPLE_S24LE;
+    case TSampleFormat::Signed32:
+        return PA_SAMPLE_S32LE;
+    case TSampleFormat::Float32:
+        return PA_SAMPLE_FLOAT32LE;
+    }
+    return PA_SAMPLE_INVALID;
+}
+
+// Holds the threaded main loop's lock for one scope.
+class TLoopLock {
+public:
+    explicit TLoopLock(pa_threaded_mainloop* Loop) : FLoop(Loop) { pa_threaded_mainloop_lock(FLoop); }
+    ~TLoopLock() { pa_threaded_mainloop_unlock(FLoop); }
+    TLoopLock(const TLoopLock&) = delete;
+    TLoopLock& operator=(const TLoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* FLoop;
+};
+
+} // namespace
+
+// One sound on its way to the server.
+struct TPlayback {
+    pa_threaded_mainloop* Loop = nullptr;
+    pa_stream* Stream = nullptr;
+    std::string Pcm;
+    std::size_t Written = 0;
+    pa_operation* Drain = nullptr;
+    bool Done = false;
+    bool Failed = false;
+};
+
+struct TPulseOutput::TState {
+    pa_threaded_mainloop* Loop = nullptr;
+    pa_mainloop_api* Api = nullptr;
+    pa_context* Context = nullptr;
+    std::string Name, Server;
+    pa_time_event* Retry = nullptr;
+
+    bool Connected = false;
+    bool SinkKnown = false;
+    std::string DefaultSink;
+    uint32_t SinkIndex = PA_INVALID_INDEX;
+    pa_channel_map Map{};
+    pa_cvolume Volume{};
+    std::vector<TChannelSide> Sides;
+    TSilentSide Silent = TSilentSide::None;
+    // Counts the writes of this client: a sink query sent before the last
+    // write answers with a volume that write has already replaced.
+    uint64_t WriteSeq = 0;
+    uint32_t Repairs = 0;
+
+    std::unique_ptr<TPlayback> Async;
+
+    struct TSinkQuery {
+        TState* S;
+        uint64_t Seq;
+    };
+
+    void Connect();
+    void ScheduleRetry();
+    void Lost();
+    void QueryServer();
+    void QuerySink(const std::string& SinkName);
+    void TakeSink(const pa_sink_info& Info);
+    pa_cvolume Routed(pa_cvolume Volume) const;
+    bool SetVolume(const pa_cvolume& NewVolume);
+    void KeepRouting();
+    void StopAsync();
+    void Finish(TPlayback& Playback);
+};
+
+void TPulseOutput::TState::Connect() {
+    Context = pa_context_new(Api, Name.c_str());
+    if (!Context) return ScheduleRetry();
+    pa_context_set_state_callback(
+        Context,
+        [](pa_context* C, void* User) {
+            auto* S = static_cast<TState*>(User);
+            if (C != S->Context) return;
+            switch (pa_context_get_state(C)) {
+            case PA_CONTEXT_READY:
+                S->Connected = true;
+                pa_context_subscribe(C, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
+                                     nullptr, nullptr);
+                S->QueryServer();
+                break;
+            case PA_CONTEXT_FAILED:
+            case PA_CONTEXT_TERMINATED:
+                S->Lost();
+                break;
+            default:
+                break;
+            }
+        },
+        this);
+    pa_context_set_subscribe_callback(
+        Context,
+        [](pa_context*, pa_subscription_event_type_t Type, uint32_t Index, void* User) {
+            auto* S = static_cast<TState*>(User);
+            const auto Facility = Type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+            if (Facility == PA_SUBSCRIPTION_EVENT_SERVER) {
+                S->QueryServer(); // the default sink may have changed
+            } else if (Facility == PA_SUBSCRIPTION_EVENT_SINK && S->SinkKnown && Index == S->SinkIndex) {
+                if ((Type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE)
+                    S->SinkKnown = false; // the server names the next default
+                else
+                    S->QuerySink(S->DefaultSink);
+            }
+        },
+        this);
+    if (pa_context_connect(Context, Server.empty() ? nullptr : Server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
+        0)
+        Lost();
+}
+
+void TPulseOutput::TState::ScheduleRetry() {
+    if (Retry) return;
+    timeval When;
+    pa_gettimeofday(&When);
+    pa_timeval_add(&When, RetryMs * PA_USEC_PER_MSEC);
+    Retry = Api->time_new(
+        Api, &When,
+        [](pa_mainloop_api* A, pa_time_event* Event, const timeval*, void* User) {
+            auto* S = static_cast<TState*>(User);
+            A->time_free(Event);
+            S->Retry = nullptr;
+            if (S->Context) {
+                pa_context_unref(S->Context);
+                S->Context = nullptr;
+            }
+            S->Connect();
+        },
+        this);
+}
+
+void TPulseOutput::TState::Lost() {
+    Connected = false;
+    SinkKnown = false;
+    SinkIndex = PA_INVALID_INDEX;
+    DefaultSink.clear();
+    if (Context) {
+        pa_context_set_state_callback(Context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(Context, nullptr, nullptr);
+    }
+    ScheduleRetry();
+    pa_threaded_mainloop_signal(Loop, 0); // a waiting sound gives up
+}
+
+void TPulseOutput::TState::QueryServer() {
+    pa_operation* Op = pa_context_get_server_info(
+        Context,
+        [](pa_context*, const pa_server_info* Info, void* User) {
+            auto* S = static_cast<TState*>(User);
+            if (!Info || !Info->default_sink_name) return;
+            const std::string Default = Info->default_sink_name;
+            if (Default != S->DefaultSink || !S->SinkKnown) {
+                S->DefaultSink = Default;
+                S->QuerySink(Default);
+            }
+        },
+        this);
+    if (Op) pa_operation_unref(Op);
+}
+
+void TPulseOutput::TState::QuerySink(const std::string& SinkName) {
+    auto* Query = new TSinkQuery{this, WriteSeq};
+    pa_operation* Op = pa_context_get_sink_info_by_name(
+        Context, SinkName.c_str(),
+        [](pa_context*, const pa_sink_info* Info, int Eol, void* User) {
+            auto* Q = static_cast<TSinkQuery*>(User);
+            if (Eol) {
+                delete Q;
+                return;
+            }
+            TState* S = Q->S;
+            if (!Info || Info->name != S->DefaultSink) return;
+            // A write of ours went out after this query: its own change event
+            // brings the volume it left.
+            if (Q->Seq != S->WriteSeq && S->SinkKnown && Info->index == S->SinkIndex) return;
+            S->TakeSink(*Info);
+        },
+        Query);
+    if (Op)
+        pa_operation_unref(Op);
+    else
+        delete Query;
+}
+
+void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
+    SinkIndex = Info.index;
+    Map = Info.channel_map;
+    Volume = Info.volume;
+    Sides = SidesOfMap(Map);
+    SinkKnown = true;
+    KeepRouting();
+    pa_threaded_mainloop_signal(Loop, 0);
+}
+
+pa_cvolume TPulseOutput::TState::Routed(pa_cvolume From) const {
+    if (Silent == TSilentSide::None || !HasSides(Sides)) return From;
+    SpreadWord(Sides, KeptRoutingWord(Silent, LevelOfVolume(pa_cvolume_max(&From))), From);
+    return From;
+}
+
+bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
+    pa_operation* Op = pa_context_set_sink_volume_by_index(Context, SinkIndex, &NewVolume, nullptr, nullptr);
+    if (!Op) return false;
+    pa_operation_unref(Op);
+    Volume = NewVolume;
+    ++WriteSeq;
+    return true;
+}
+
+void TPulseOutput::TState::KeepRouting() {
+    const pa_cvolume Wanted = Routed(Volume);
+    if (pa_cvolume_equal(&Wanted, &Volume)) return;
+    if (SetVolume(Wanted)) ++Repairs;
+}
+
+void TPulseOutput::TState::StopAsync() {
+    if (!Async) return;
+    if (Async->Drain) {
+        pa_operation_cancel(Async->Drain);
+        pa_operation_unref(Async->Drain);
+    }
+    if (Async->Stream) {
+        pa_stream_set_state_callback(Async->Stream, nullptr, nullptr);
+        pa_stream_set_write_callback(Async->Stream, nullptr, nullptr);
+        if (!Async->Done) pa_stream_disconnect(Async->Stream);
+        pa_stream_unref(Async->Stream);
+    }
+    Async.reset();
+}
+
+void TPulseOutput::TState::Finish(TPlayback& Playback) {
+    if (Playback.Drain) {
+        pa_operation_cancel(Playback.Drain);
+        pa_operation_unref(Playback.Drain);
+        Playback.Drain = nullptr;
+    }
+    if (Playback.Stream) {
+        pa_stream_set_state_callback(Playback.Stream, nullptr, nullptr);
+        pa_stream_set_write_callback(Playback.Stream, nullptr, nullptr);
+        if (!Playback.Done) pa_stream_disconnect(Playback.Stream);
+        pa_stream_unref(Playback.Stream);
+        Playback.Stream = nullptr;
+    }
+}
+
+TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, int ConnectWaitMs)
+    : F(std::make_unique<TState>()) {
+    F->Name = Name;
+    F->Server = Server;
+    F->Loop = pa_threaded_mainloop_new();
+    F->Api = pa_threaded_mainloop_get_api(F->Loop);
+    {
+        TLoopLock Lock(F->Loop);
+        F->Connect();
+    }
+    pa_threaded_mainloop_start(F->Loop);
+    WaitReady(ConnectWaitMs);
+}
+
+TPulseOutput::~TPulseOutput() {
+    {
+        TLoopLock Lock(F->Loop);
+        F->StopAsync();
+        if (F->Retry) F->Api->time_free(F->Retry);
+        F->Retry = nullptr;
+        if (F->Context) {
+            pa_context_set_state_callback(F->Context, nullptr, nullptr);
+            pa_context_set_subscribe_callback(F->Context, nullptr, nullptr);
+            pa_context_disconnect(F->Context);
+            pa_context_unref(F->Context);
+            F->Context = nullptr;
+        }
+    }
+    pa_threaded_mainloop_stop(F->Loop);
+    pa_threaded_mainloop_free(F->Loop);
+}
+
+bool TPulseOutput::WaitReady(int TimeoutMs) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        if (Ready()) return true;
+        if (std::chrono::steady_clock::now() >= Until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool TPulseOutput::Ready() {
+    TLoopLock Lock(F->Loop);
+    return F->Connected && F->SinkKnown;
+}
+
+uint32_t TPulseOutput::ChannelCount() {
+    TLoopLock Lock(F->Loop);
+    return F->Connected && F->SinkKnown ? F->Map.channels : 0;
+}
+
+uint32_t TPulseOutput::RoutingRepairs() {
+    TLoopLock Lock(F->Loop);
+    return F->Repairs;
+}
+
+uint32_t TPulseOutput::WriteWord(uint32_t Word) {
+    TLoopLock Lock(F->Loop);
+    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    pa_cvolume NewVolume = F->Volume;
+    SpreadWord(F->Sides, Word, NewVolume);
+    if (!F->SetVolume(NewVolume)) return mmError;
+    F->Silent = SilentSideOfWord(Word);
+    return mmNoError;
+}
+
+uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
+    TLoopLock Lock(F->Loop);
+    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    std::vector<float> Scalars;
+    for (unsigned I = 0; I < F->Volume.channels; ++I)
+        Scalars.push_back(ScalarFromLevel(LevelOfVolume(F->Volume.values[I])));
+    Word = PackedWordFromScalars(F->Sides, Scalars);
+    return mmNoError;
+}
+
+uint32_t TPulseOutput::SetMaster(uint32_t Level) {
+    TLoopLock Lock(F->Loop);
+    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    pa_cvolume NewVolume = F->Volume;
+    pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
+    return F->SetVolume(F->Routed(NewVolume)) ? mmNoError : mmError;
+}
+
+bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
+    TWaveInfo Info;
+    if (!ParseWave(Wave, Info)) return false;
+    pa_sample_spec Spec;
+    Spec.format = PulseFormat(Info.Format);
+    Spec.channels = static_cast<uint8_t>(Info.Channels);
+    Spec.rate = Info.Rate;
+    if (!pa_sample_spec_valid(&Spec)) return false;
+
+    TLoopLock Lock(F->Loop);
+    if (!F->Connected) return false;
+    F->StopAsync(); // a new sound replaces one still playing
+
+    auto Playback = std::make_unique<TPlayback>();
+    Playback->Pcm = Wave.substr(Info.DataOffset, Info.DataSize);
+    Playback->Stream = pa_stream_new(F->Context, "Tembrel", &Spec, nullptr);
+    if (!Playback->Stream) return false;
+    TPlayback* P = Playback.get();
+    P->Loop = F->Loop;
+    pa_stream_set_state_callback(
+        P->Stream,
+        [](pa_stream* Stream, void* User) {
+            auto* Pb = static_cast<TPlayback*>(User);
+            const pa_stream_state_t State = pa_stream_get_state(Stream);
+            if (State == PA_STREAM_FAILED || State == PA_STREAM_TERMINATED) Pb->Failed = true;
+            pa_threaded_mainloop_signal(Pb->Loop, 0);
+        },
+        P);
+    pa_stream_set_write_callback(
+        P->Stream,
+        [](pa_stream* Stream, size_t Bytes, void* User) {
+            auto* Pb = static_cast<TPlayback*>(User);
+            const std::size_t Count = std::min(Bytes, Pb->Pcm.size() - Pb->Written);
+            if (Count > 0) {
+                pa_stream_write(Stream, Pb->Pcm.data() + Pb->Written, Count, nullptr, 0, PA_SEEK_RELATIVE);
+                Pb->Written += Count;
+            }
+            if (Pb->Written < Pb->Pcm.size() || Pb->Drain) return;
+            // All is written: the drain answers when the last sample was heard.
+            Pb->Drain = pa_stream_drain(
+                Stream,
+                [](pa_stream* Drained, int, void* DrainUser) {
+                    auto* D = static_cast<TPlayback*>(DrainUser);
+                    D->Done = true;
+                    pa_stream_disconnect(Drained);
+                    pa_threaded_mainloop_signal(D->Loop, 0);
+                },
+                Pb);
+        },
+        P);
+    // A short buffer: the server's default of two seconds would keep a
+    // synchronous sound waiting that long after its last sample.
+    pa_buffer_attr Buffer;
+    Buffer.maxlength = uint32_t(-1);
+    Buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUsec, &Spec));
+    Buffer.prebuf = uint32_t(-1);
+    Buffer.minreq = uint32_t(-1);
+    Buffer.fragsize = uint32_t(-1);
+    if (pa_stream_connect_playback(P->Stream, nullptr, &Buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        F->Finish(*P);
+        return false;
+    }
+    // A stream can be taken back only once the server has made it: wait for
+    // that (one round trip), so that a next sound can replace this one.
+    while (pa_stream_get_state(P->Stream) == PA_STREAM_CREATING && F->Connected)
+        pa_threaded_mainloop_wait(F->Loop);
+    if (!Sync) {
+        F->Async = std::move(Playback);
+        return true;
+    }
+    while (!P->Done && !P->Failed && F->Connected)
+        pa_threaded_mainloop_wait(F->Loop);
+    const bool Heard = P->Done;
+    F->Finish(*P);
+    return Heard;
+}

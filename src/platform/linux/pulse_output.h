@@ -1,0 +1,68 @@
+#pragma once
+// TPulseOutput: the sound server's default sink, driven as wave device 0 and
+// as the master volume of mixer 0, and the player of the program's sounds.
+// Through libpulse, which serves PulseAudio and PipeWire's pulse server alike.
+//
+// Levels: a level of 0 to 65535 is that share of the sink's normal volume, so
+// a level of 655 x p is the desktop mixer's p %.
+//
+// Routing stays put: after a write that silenced one side, a volume change
+// made elsewhere (volume keys, a mixer) is answered from the server's change
+// event by putting that side back to silence, the other side taking the
+// sink's loudest channel's level. A new default sink gets the routing at its
+// own level, and so does the sink after the server came back.
+//
+// No server: the volume calls answer mmBadDeviceId at once and the output
+// tries to connect again twice a second in the background.
+//
+// The server is served by libpulse's threaded main loop; every method is
+// called on the GUI thread and takes the loop's lock for a short while only
+// (a synchronous sound waits, by design, until it has been heard).
+#include "sound/channel_sides.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPulseOutput {
+public:
+    // Name is the client name the server shows; Server empty for the default
+    // server. Waits up to ConnectWaitMs for the first connection.
+    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string(),
+                          int ConnectWaitMs = 1000);
+    ~TPulseOutput();
+    TPulseOutput(const TPulseOutput&) = delete;
+    TPulseOutput& operator=(const TPulseOutput&) = delete;
+
+    // True while connected and a default sink is known.
+    bool Ready();
+    // The default sink's channel count (0 when not Ready).
+    uint32_t ChannelCount();
+
+    // The packed word onto the default sink's channels, and back, rounded to
+    // the nearest level. Multimedia result codes (mmBadDeviceId without a
+    // server or sink).
+    uint32_t WriteWord(uint32_t Word);
+    uint32_t ReadWord(uint32_t& Word);
+    // The whole sink's volume to Level, keeping the ratio between channels
+    // (and a routing set before).
+    uint32_t SetMaster(uint32_t Level);
+
+    // Plays 16-bit or 8-bit PCM WAVE data through the server. Sync: returns
+    // when it has been heard. Otherwise returns at once, and a new sound
+    // replaces one still playing. False when the data is not a playable WAVE
+    // file or the server is away.
+    bool Play(const std::string& Wave, bool Sync);
+
+    // Waits up to TimeoutMs until the output is Ready (for tests and the
+    // start-up).
+    bool WaitReady(int TimeoutMs);
+    // How many times the routing was put back after a change made elsewhere
+    // or on a new sink (for tests).
+    uint32_t RoutingRepairs();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// TX11Hotkeys: system-wide hotkeys as key grabs on the root window. Each
+// combination is grabbed with every variant of Caps Lock, Num Lock and
+// Scroll Lock, so that a lock key never disables it. A combination that
+// another client holds is not taken at all.
+//
+// The grabs belong to the connection given; its events are passed to
+// HandleEvent (the shell does that from Qt's native event filter). A hotkey's
+// press lets the keyboard go at once: keys the action sends go to the
+// focused program, and the hotkey's own release does too.
+#include "platform/linux/x11_keys.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TX11Hotkeys {
+public:
+    // Called for a pressed hotkey with its identifier, its MOD_* modifiers and
+    // its virtual-key code, as a WM_HOTKEY message carries them.
+    using THandler = std::function<void(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey)>;
+
+    TX11Hotkeys(xcb_connection_t* Connection, xcb_window_t Root, THandler OnHotKey);
+    ~TX11Hotkeys();
+    TX11Hotkeys(const TX11Hotkeys&) = delete;
+    TX11Hotkeys& operator=(const TX11Hotkeys&) = delete;
+
+    // Grabs the combination under Id (replacing one registered under Id
+    // before). False when another client holds it or the key is not on the
+    // keyboard; nothing stays grabbed then.
+    bool Register(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey);
+    // Releases it; harmless for an unknown Id.
+    void Unregister(uint32_t Id);
+    // Takes an event of the connection. True when it belonged to a hotkey
+    // (the press, which calls the handler, or its release): the caller then
+    // drops it.
+    bool HandleEvent(const xcb_generic_event_t* Event);
+
+private:
+    struct TGrab {
+        uint32_t Id;
+        uint32_t Modifiers;
+        uint32_t VirtualKey;
+        uint16_t Mask; // X modifiers without the locks
+        std::vector<xcb_keycode_t> Keycodes;
+    };
+
+    void Ungrab(const TGrab& Grab);
+
+    xcb_connection_t* FConnection;
+    xcb_window_t FRoot;
+    THandler FOnHotKey;
+    TX11Keymap FKeymap;
+    std::vector<TGrab> FGrabs;
+};

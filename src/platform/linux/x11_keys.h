@@ -1,0 +1,44 @@
+#pragma once
+// The X keyboard as the program needs it: the keysyms that a Windows
+// virtual-key code stands for, the keycodes that carry a keysym, and the
+// modifier bits of Num Lock and Scroll Lock.
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
+
+// The keysyms of a virtual-key code (the main one first; Enter is also the
+// keypad's Enter, as on Windows). Empty for a code without one.
+std::vector<uint32_t> KeysymsOfVirtualKey(uint32_t VirtualKey);
+
+// The X modifier mask of MOD_ALT, MOD_CONTROL, MOD_SHIFT and MOD_WIN bits.
+uint16_t ModifierMaskOfHotKey(uint32_t Modifiers);
+
+class TX11Keymap {
+public:
+    explicit TX11Keymap(xcb_connection_t* Connection);
+    // Reads the server's keyboard and modifier mappings again (after a
+    // MappingNotify).
+    void Refresh();
+    // The keycodes whose keysyms include Keysym.
+    std::vector<xcb_keycode_t> KeycodesOf(uint32_t Keysym) const;
+    // A keycode for Keysym: one that carries it, or else a keycode that
+    // carries nothing, which is given Keysym on the server. 0 when neither.
+    xcb_keycode_t KeycodeForInjection(uint32_t Keysym);
+    // The modifier bits of Num Lock and Scroll Lock (0 when no modifier holds
+    // them); Caps Lock is always the Lock bit.
+    uint16_t NumLockMask() const { return FNumLock; }
+    uint16_t ScrollLockMask() const { return FScrollLock; }
+    // Every combination of the lock bits, 0 included.
+    std::vector<uint16_t> LockVariants() const;
+
+private:
+    uint16_t MaskOfKeysym(const std::vector<xcb_keycode_t>& ModifierKeycodes, int PerModifier,
+                          uint32_t Keysym) const;
+
+    xcb_connection_t* FConnection;
+    xcb_keycode_t FMin = 0, FMax = 0;
+    int FPerKeycode = 0;
+    std::vector<uint32_t> FKeysyms; // (FMax - FMin + 1) x FPerKeycode
+    uint16_t FNumLock = 0, FScrollLock = 0;
+};

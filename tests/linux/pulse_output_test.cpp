@@ -1,0 +1,274 @@
+// TPulseOutput against a private PulseAudio server with null sinks; the
+// server's view is read with pactl, as a desktop mixer would see it.
+#include "platform/linux/pulse_output.h"
+
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Capture(const std::string& Command) {
+    std::string Out;
+    if (FILE* Pipe = popen(Command.c_str(), "r")) {
+        char Buffer[4096];
+        for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
+            Out.append(Buffer, N);
+        pclose(Pipe);
+    }
+    return Out;
+}
+
+class PulseOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        char Template[] = "/tmp/tembrel-pulse-XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        FDir = Template;
+        StartServer("tembrel_sink");
+        FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server());
+        ASSERT_TRUE(FOutput->Ready());
+    }
+    void TearDown() override {
+        FOutput.reset();
+        StopServer();
+        Capture("rm -rf '" + FDir + "'");
+    }
+
+    std::string Server() const { return "unix:" + FDir + "/native"; }
+    void StartServer(const std::string& Sinks) {
+        ASSERT_EQ(std::system(("sh " TEMBREL_TESTS_LINUX "/pulse-server.sh start '" + FDir + "' " + Sinks).c_str()),
+                  0);
+    }
+    void StopServer() { std::system(("sh " TEMBREL_TESTS_LINUX "/pulse-server.sh stop '" + FDir + "'").c_str()); }
+    std::string Pactl(const std::string& Arguments) { return Capture("pactl -s '" + Server() + "' " + Arguments); }
+
+    // The raw volumes of a sink's channels as the server holds them.
+    std::vector<uint32_t> SinkVolumes(const std::string& Sink = "@DEFAULT_SINK@") {
+        const std::string Text = Pactl("get-sink-volume " + Sink);
+        std::vector<uint32_t> Volumes;
+        const std::regex Channel(R"([a-z-]+: (\d+) /)");
+        for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Channel); It != std::sregex_iterator(); ++It)
+            Volumes.push_back(uint32_t(std::stoul((*It)[1])));
+        return Volumes;
+    }
+
+    // Waits up to 2 s for the sink to hold Wanted; returns the time it took.
+    std::chrono::milliseconds WaitForVolumes(const std::vector<uint32_t>& Wanted,
+                                             const std::string& Sink = "@DEFAULT_SINK@") {
+        const auto Start = std::chrono::steady_clock::now();
+        while (SinkVolumes(Sink) != Wanted && std::chrono::steady_clock::now() - Start < std::chrono::seconds(2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+    }
+
+    std::string FDir;
+    std::unique_ptr<TPulseOutput> FOutput;
+};
+
+// The volume that a level stands for: level / 65535 of the normal volume.
+uint32_t Raw(uint32_t Level) {
+    return uint32_t(std::lround(Level * 65536.0 / 65535.0));
+}
+
+uint32_t Percent(uint32_t P) {
+    return Raw(655 * P);
+}
+
+// What pactl's percentages set.
+uint32_t PactlPercent(uint32_t P) {
+    return P * 65536 / 100;
+}
+
+std::string Wave(uint32_t Rate, uint32_t Frames) {
+    auto Le = [](uint32_t Value, int Bytes) {
+        std::string Out;
+        for (int I = 0; I < Bytes; ++I)
+            Out += char((Value >> (8 * I)) & 0xFF);
+        return Out;
+    };
+    const std::string Samples(Frames * 2, '\0');
+    const std::string Fmt = Le(1, 2) + Le(1, 2) + Le(Rate, 4) + Le(Rate * 2, 4) + Le(2, 2) + Le(16, 2);
+    const std::string Chunks = "fmt " + Le(16, 4) + Fmt + "data" + Le(uint32_t(Samples.size()), 4) + Samples;
+    return "RIFF" + Le(uint32_t(Chunks.size() + 4), 4) + "WAVE" + Chunks;
+}
+
+} // namespace
+
+TEST_F(PulseOutput, WordGoesToTheChannelsAndReadsBack) {
+    EXPECT_EQ(FOutput->ChannelCount(), 2u);
+    struct TCase {
+        uint32_t Word;
+        std::vector<uint32_t> Volumes;
+    };
+    const TCase Cases[] = {
+        {655 * 50, {Percent(50), 0}},
+        {uint32_t(655 * 70) << 16, {0, Percent(70)}},
+        {(uint32_t(65500) << 16) | 65500, {Percent(100), Percent(100)}},
+        {0xFFFFFFFF, {65536, 65536}},
+        {(uint32_t(655) << 16) | 1, {1, Raw(655)}},
+    };
+    for (const TCase& Case : Cases) {
+        ASSERT_EQ(FOutput->WriteWord(Case.Word), mmNoError);
+        WaitForVolumes(Case.Volumes);
+        EXPECT_EQ(SinkVolumes(), Case.Volumes) << std::hex << Case.Word;
+        uint32_t Read = 0;
+        ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+        EXPECT_EQ(Read, Case.Word);
+    }
+}
+
+TEST_F(PulseOutput, ReadRoundsToTheNearestLevelAndClampsAbove100) {
+    // A mixer elsewhere sets volumes that are no level exactly.
+    Pactl("set-sink-volume @DEFAULT_SINK@ 32767 98304");
+    WaitForVolumes({32767, 98304});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    uint32_t Read = 0;
+    ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+    EXPECT_EQ(Read, (uint32_t(65535) << 16) | 32767); // 32767 * 65535 / 65536 = 32766.5
+}
+
+TEST_F(PulseOutput, RoutingStaysPutAfterAChangeElsewhere) {
+    ASSERT_EQ(FOutput->WriteWord(655 * 50), mmNoError); // left only
+    WaitForVolumes({Percent(50), 0});
+    Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
+    const auto Took = WaitForVolumes({PactlPercent(70), 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(70), 0}));
+    EXPECT_LT(Took.count(), 1000);
+    std::printf("routing put back after %lld ms (pactl polling included)\n", (long long)Took.count());
+    // Relative steps (volume keys) follow the loudest channel.
+    Pactl("set-sink-volume @DEFAULT_SINK@ -10%");
+    WaitForVolumes({PactlPercent(60), 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(60), 0}));
+    // Right only, then both: with both sides playing nothing is put back.
+    FOutput->WriteWord(uint32_t(655 * 40) << 16);
+    Pactl("set-sink-volume @DEFAULT_SINK@ 30% 80%");
+    WaitForVolumes({0, PactlPercent(80)});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, PactlPercent(80)}));
+    FOutput->WriteWord(655 * 40 * 0x10001);
+    WaitForVolumes({Percent(40), Percent(40)});
+    const uint32_t RepairsBefore = FOutput->RoutingRepairs();
+    Pactl("set-sink-volume @DEFAULT_SINK@ 20% 90%");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(20), PactlPercent(90)}));
+    EXPECT_EQ(FOutput->RoutingRepairs(), RepairsBefore);
+}
+
+TEST_F(PulseOutput, OwnWritesAreNotRepaired) {
+    const uint32_t Before = FOutput->RoutingRepairs();
+    for (uint32_t P = 10; P <= 60; P += 10) {
+        FOutput->WriteWord(655 * P);
+        FOutput->WriteWord(uint32_t(655 * P) << 16);
+    }
+    WaitForVolumes({0, Percent(60)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, Percent(60)}));
+    EXPECT_EQ(FOutput->RoutingRepairs(), Before);
+}
+
+TEST_F(PulseOutput, MasterKeepsTheRatioAndTheRouting) {
+    Pactl("set-sink-volume @DEFAULT_SINK@ 40% 20%");
+    WaitForVolumes({PactlPercent(40), PactlPercent(20)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(FOutput->SetMaster(655 * 80), mmNoError);
+    const std::vector<uint32_t> Now = SinkVolumes();
+    ASSERT_EQ(Now.size(), 2u);
+    EXPECT_NEAR(Now[0], Percent(80), 2);
+    EXPECT_NEAR(double(Now[1]) / Now[0], 0.5, 0.001);
+    // Left only, then master: the right stays silent, even from silence.
+    FOutput->WriteWord(655 * 30);
+    FOutput->SetMaster(0);
+    FOutput->SetMaster(655 * 90);
+    WaitForVolumes({Percent(90), 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(90), 0}));
+}
+
+TEST_F(PulseOutput, NewDefaultSinkGetsTheRoutingAtItsOwnLevel) {
+    FOutput->WriteWord(uint32_t(655 * 50) << 16); // right only
+    Pactl("load-module module-null-sink sink_name=second channels=2");
+    Pactl("set-sink-volume second 35%");
+    Pactl("set-default-sink second");
+    WaitForVolumes({0, PactlPercent(35)}, "second");
+    EXPECT_EQ(SinkVolumes("second"), (std::vector<uint32_t>{0, PactlPercent(35)}));
+    uint32_t Read = 0;
+    ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+    EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(35) * 65535.0 / 65536)) << 16);
+}
+
+TEST_F(PulseOutput, SurroundAndMonoSinks) {
+    Pactl("load-module module-null-sink sink_name=surround channels=6 channel_map=front-left,front-right,"
+          "front-center,lfe,rear-left,rear-right");
+    Pactl("load-module module-null-sink sink_name=mono channels=1 channel_map=mono");
+    Pactl("set-default-sink surround");
+    ASSERT_TRUE(FOutput->WaitReady(2000));
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->ChannelCount() != 6 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(FOutput->ChannelCount(), 6u);
+    FOutput->WriteWord((uint32_t(655 * 20) << 16) | 655 * 60);
+    const uint32_t L = Percent(60), R = Percent(20);
+    WaitForVolumes({L, R, R, R, L, R}, "surround");
+    EXPECT_EQ(SinkVolumes("surround"), (std::vector<uint32_t>{L, R, R, R, L, R}));
+
+    Pactl("set-default-sink mono");
+    const auto Deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->ChannelCount() != 1 && std::chrono::steady_clock::now() < Deadline2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(FOutput->ChannelCount(), 1u);
+    FOutput->WriteWord((uint32_t(655 * 20) << 16) | 655 * 60); // one channel: the low word
+    WaitForVolumes({L}, "mono");
+    EXPECT_EQ(SinkVolumes("mono"), (std::vector<uint32_t>{L}));
+}
+
+TEST_F(PulseOutput, ServerAwayAnswersBadDeviceAndComesBackWithTheRouting) {
+    FOutput->WriteWord(655 * 50); // left only
+    StopServer();
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    uint32_t Read = 0;
+    const auto Start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FOutput->ReadWord(Read), mmBadDeviceId);
+    EXPECT_EQ(FOutput->WriteWord(655 * 10), mmBadDeviceId);
+    EXPECT_EQ(FOutput->SetMaster(655 * 10), mmBadDeviceId);
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(50)); // no waiting
+    EXPECT_EQ(FOutput->ChannelCount(), 0u);
+
+    StartServer("tembrel_sink"); // a fresh server: both channels at 100 %
+    ASSERT_TRUE(FOutput->WaitReady(3000));
+    WaitForVolumes({65536, 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{65536, 0}));
+    EXPECT_EQ(FOutput->WriteWord(655 * 40 * 0x10001), mmNoError);
+}
+
+TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
+    using namespace std::chrono;
+    const std::string HalfSecond = Wave(8000, 4000);
+    auto Start = steady_clock::now();
+    EXPECT_TRUE(FOutput->Play(HalfSecond, true));
+    const auto SyncTook = duration_cast<milliseconds>(steady_clock::now() - Start).count();
+    EXPECT_GE(SyncTook, 450);
+    EXPECT_LT(SyncTook, 3000);
+
+    Start = steady_clock::now();
+    EXPECT_TRUE(FOutput->Play(HalfSecond, false));
+    EXPECT_TRUE(FOutput->Play(HalfSecond, false)); // replaces the first
+    EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - Start).count(), 100);
+    // The server holds one stream of ours, not two.
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::string Inputs = Pactl("list short sink-inputs");
+    EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 1) << Inputs;
+
+    EXPECT_FALSE(FOutput->Play("not a wave file", true));
+}

@@ -1,0 +1,30 @@
+# Tests of the Linux program's system services, each against private servers
+# that the test starts itself (sound server, X display, session bus).
+set(TEMBREL_SERVICES_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
+find_package(Qt6 REQUIRED COMPONENTS Core DBus)
+add_executable(linux_services_tests ${TEMBREL_SERVICES_TESTS_DIR}/pulse_output_test.cpp
+  ${TEMBREL_SERVICES_TESTS_DIR}/embedded_sounds_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/x11_keys_test.cpp
+  ${TEMBREL_SERVICES_TESTS_DIR}/session_bus_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/cd_drive_test.cpp
+  ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.cpp ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.h)
+add_dependencies(linux_services_tests fake_desktop_bus)
+target_compile_definitions(linux_services_tests PRIVATE TEMBREL_TESTS_LINUX="${TEMBREL_SERVICES_TESTS_DIR}"
+  TEMBREL_SOUNDS_DIR="${PROJECT_SOURCE_DIR}/resources/sounds"
+  TEMBREL_FAKE_DESKTOP_BUS="$<TARGET_FILE:fake_desktop_bus>")
+target_link_libraries(linux_services_tests PRIVATE tembrel_linux_services ${TEMBREL_GTEST} tembrel_warnings)
+add_test(NAME linux_services_tests COMMAND linux_services_tests)
+
+add_executable(fake_desktop_bus ${TEMBREL_SERVICES_TESTS_DIR}/fake_desktop_bus.cpp)
+target_link_libraries(fake_desktop_bus PRIVATE Qt6::DBus tembrel_warnings)
+
+# End to end: the program on a private desktop (desktop.sh), with real sound.
+add_executable(saver_state ${TEMBREL_SERVICES_TESTS_DIR}/saver_state.cpp)
+target_link_libraries(saver_state PRIVATE PkgConfig::TEMBREL_X11)
+if(TARGET tembrel)
+  add_test(NAME linux_services_sound
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_sound_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:tembrel-tool> ${PROJECT_SOURCE_DIR}/resources/sounds)
+  add_test(NAME linux_services_keys
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_keys_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:hold_key> $<TARGET_FILE:saver_state>)
+  set_tests_properties(linux_services_sound linux_services_keys PROPERTIES TIMEOUT 240)
+endif()
