@@ -9,6 +9,10 @@
  *       RUNS times: sets the default sink to 30 %, presses KEY through XTest
  *       and prints the milliseconds until the sound server reports a change
  *       of a sink.
+ *   probe tray
+ *       exits with 0 when a system tray runs.
+ *   probe keycode KEY
+ *       prints the key code of KEY.
  *   probe key-map KEY RUNS
  *       RUNS times: presses KEY and prints the milliseconds until a window is
  *       mapped on the screen, then waits for it to go away.
@@ -263,10 +267,28 @@ static int KeyMap(int Argc, char** Argv) {
     return 0;
 }
 
+/* Whether a system tray owns its selection: exit status 0. */
+static int HasTray(void) {
+    Display* D = Open();
+    char Name[64];
+    snprintf(Name, sizeof Name, "_NET_SYSTEM_TRAY_S%d", DefaultScreen(D));
+    return XGetSelectionOwner(D, XInternAtom(D, Name, False)) == None;
+}
+
+/* The key code of a key name, for programs configured by code. */
+static int KeyCodeOf(int Argc, char** Argv) {
+    if (Argc < 3) return 2;
+    Display* D = Open();
+    printf("%d\n", XKeysymToKeycode(D, XStringToKeysym(Argv[2])));
+    return 0;
+}
+
 int main(int Argc, char** Argv) {
     if (Argc > 1 && !strcmp(Argv[1], "dock")) return Dock(Argc, Argv);
     if (Argc > 1 && !strcmp(Argv[1], "key-sink")) return KeySink(Argc, Argv);
     if (Argc > 1 && !strcmp(Argv[1], "key-map")) return KeyMap(Argc, Argv);
-    fprintf(stderr, "usage: probe dock|key-sink|key-map ...\n");
+    if (Argc > 1 && !strcmp(Argv[1], "keycode")) return KeyCodeOf(Argc, Argv);
+    if (Argc > 1 && !strcmp(Argv[1], "tray")) return HasTray();
+    fprintf(stderr, "usage: probe dock|key-sink|key-map|keycode|tray ...\n");
     return 2;
 }

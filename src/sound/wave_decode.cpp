@@ -159,7 +159,12 @@ bool IsImaAdpcm(const std::string& Bytes) {
 
 std::string WaveAsPcm(const std::string& Bytes) {
     if (!IsImaAdpcm(Bytes)) return Bytes;
-    const TWaveSound Sound = DecodeWave(Bytes);
+    TWaveSound Sound;
+    try {
+        Sound = DecodeWave(Bytes);
+    } catch (const EError&) {
+        return Bytes; // a damaged file: the caller's reader refuses it
+    }
     const uint32_t DataSize = static_cast<uint32_t>(Sound.Samples.size() * 2);
     const uint16_t BlockAlign = static_cast<uint16_t>(Sound.Channels * 2);
     std::string File = "RIFF" + LeBytes(36 + DataSize, 4) + "WAVEfmt " + LeBytes(16, 4) +

@@ -22,5 +22,6 @@ struct TWaveSound {
 TWaveSound DecodeWave(const std::string& Bytes);
 
 // The same sound as a 16-bit PCM WAVE file when Bytes holds IMA ADPCM;
-// anything else comes back unchanged, for the caller's own reader to judge.
+// anything else (a damaged ADPCM file too) comes back unchanged, for the
+// caller's own reader to judge.
 std::string WaveAsPcm(const std::string& Bytes);

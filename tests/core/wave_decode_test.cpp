@@ -71,7 +71,8 @@ TEST(WaveFile, DecodesImaAdpcmAndRewritesItAsPcm) {
     EXPECT_EQ(Again.Samples, Expected);
     EXPECT_EQ(Pcm.size(), 44u + 2 * Expected.size()); // the canonical header
     // Anything else is left to the caller's reader.
-    for (const std::string& Other : {Wave(1, 1, 8, 1, "abc"), std::string("not a wave")})
+    for (const std::string& Other :
+         {Wave(1, 1, 8, 1, "abc"), std::string("not a wave"), Wave(0x11, 1, 3, 8, Block)})
         EXPECT_EQ(WaveAsPcm(Other), Other);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/linux/embedded_sounds.h"
 
-#include "sound/wave_file.h"
+#include "sound/wave_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ TEST(EmbeddedSounds, EveryResourceFileIsCarriedUnderItsLowerCaseName) {
         Content << File.rdbuf();
         const std::string Carried = EmbeddedSound(Name);
         EXPECT_EQ(Carried, Content.str()) << Name;
-        TWaveInfo Info;
-        EXPECT_TRUE(ParseWave(Carried, Info)) << Name;
+        EXPECT_FALSE(DecodeWave(Carried).Samples.empty()) << Name;
         ++Count;
     }
     EXPECT_EQ(Count, 27); // 26 voice clips and the chime

@@ -1,7 +1,8 @@
 #include "platform/linux/pulse_output.h"
 
 #include "platform/platform.h"
-#include "sound/wave_file.h"
+#include "base/errors.h"
+#include "sound/wave_decode.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -58,22 +59,6 @@ void SpreadWord(const std::vector<TChannelSide>& Sides, uint32_t Word, pa_cvolum
     const std::vector<float> Scalars = ChannelScalars(Sides, Word);
     for (unsigned I = 0; I < Volume.channels && I < Scalars.size(); ++I)
         Volume.values[I] = VolumeOfLevel(LevelFromScalar(Scalars[I]));
-}
-
-pa_sample_format_t PulseFormat(TSampleFormat Format) {
-    switch (Format) {
-    case TSampleFormat::Unsigned8:
-        return PA_SAMPLE_U8;
-    case TSampleFormat::Signed16:
-        return PA_SAMPLE_S16LE;
-    case TSampleFormat::Signed24:
-        return PA_SAMPLE_S24LE;
-    case TSampleFormat::Signed32:
-        return PA_SAMPLE_S32LE;
-    case TSampleFormat::Float32:
-        return PA_SAMPLE_FLOAT32LE;
-    }
-    return PA_SAMPLE_INVALID;
 }
 
 // Holds the threaded main loop's lock for one scope.
@@ -404,12 +389,16 @@ uint32_t TPulseOutput::SetMaster(uint32_t Level) {
 }
 
 bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
-    TWaveInfo Info;
-    if (!ParseWave(Wave, Info)) return false;
+    TWaveSound Sound;
+    try {
+        Sound = DecodeWave(Wave);
+    } catch (const EError&) {
+        return false;
+    }
     pa_sample_spec Spec;
-    Spec.format = PulseFormat(Info.Format);
-    Spec.channels = static_cast<uint8_t>(Info.Channels);
-    Spec.rate = Info.Rate;
+    Spec.format = PA_SAMPLE_S16NE;
+    Spec.channels = static_cast<uint8_t>(Sound.Channels);
+    Spec.rate = Sound.SampleRate;
     if (!pa_sample_spec_valid(&Spec)) return false;
 
     TLoopLock Lock(F->Loop);
@@ -417,7 +406,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     F->StopAsync(); // a new sound replaces one still playing
 
     auto Playback = std::make_unique<TPlayback>();
-    Playback->Pcm = Wave.substr(Info.DataOffset, Info.DataSize);
+    Playback->Pcm.assign(reinterpret_cast<const char*>(Sound.Samples.data()), Sound.Samples.size() * sizeof(int16_t));
     Playback->Stream = pa_stream_new(F->Context, "Tembrel", &Spec, nullptr);
     if (!Playback->Stream) return false;
     TPlayback* P = Playback.get();

@@ -49,7 +49,7 @@ public:
     // (and a routing set before).
     uint32_t SetMaster(uint32_t Level);
 
-    // Plays 16-bit or 8-bit PCM WAVE data through the server. Sync: returns
+    // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
     // when it has been heard. Otherwise returns at once, and a new sound
     // replaces one still playing. False when the data is not a playable WAVE
     // file or the server is away.
