@@ -11,7 +11,8 @@
 #   then desktop_stop (a trap calls it on exit as well). Exported:
 #   DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
 #   PULSE_SERVER, DESKTOP_DIR (the private folder), DESKTOP_SINK (the null
-#   sink's name). Helpers: desktop_tray_start, desktop_tray_stop,
+#   sink's name), DESKTOP_XVFB_PID (to end the display as a session's end does). Helpers: desktop_tray_start, desktop_tray_stop,
+#   desktop_compositor_start (xcompmgr, ended with the desktop),
 #   desktop_shot FILE.PNG, desktop_wait SECONDS COMMAND... (polls COMMAND).
 
 desktop_pids=""
@@ -46,6 +47,13 @@ desktop_tray_stop() {
     wait "$desktop_tray_pid" 2>/dev/null || true
     desktop_tray_pid=""
   fi
+}
+
+desktop_compositor_start() {
+  xcompmgr >"$DESKTOP_DIR/xcompmgr.log" 2>&1 &
+  desktop_pids="$! $desktop_pids"
+  desktop_wait 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null; xdpyinfo >/dev/null' || true
+  sleep 0.5
 }
 
 desktop_shot() {
@@ -85,6 +93,7 @@ desktop_start() {
   # The X display: Xvfb picks a free number and tells it.
   exec 5>"$DESKTOP_DIR/display"
   Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >"$DESKTOP_DIR/xvfb.log" 2>&1 &
+  DESKTOP_XVFB_PID=$!
   desktop_pids="$desktop_pids $!"
   exec 5>&-
   desktop_wait 10 test -s "$DESKTOP_DIR/display" || { echo "desktop: Xvfb did not start" >&2; return 1; }

@@ -65,6 +65,15 @@ check "portable: the file beside the executable is written" \
 check "portable: ... keeping its values" grep -q '^AlarmStr=portable' "$DESKTOP_DIR/portable/tembrel.ini"
 check "portable: the user's folder is left alone" test ! -e "$XDG_CONFIG_HOME/tembrel"
 
+# The end of the session without a session manager: the X server goes away.
+rm -rf "$XDG_CONFIG_HOME/tembrel"
+tembrel_start
+desktop_tray_stop
+kill "$DESKTOP_XVFB_PID"
+tembrel_wait_end 10
+check "the display's end: the program ends" test "$tembrel_status" != timeout
+check "the display's end: the settings file has 36 keys" test "$(settings_keys "$settings" 2>/dev/null)" = 36
+
 # No display at all, or one that cannot be opened.
 for display in "" ":4999"; do
   DISPLAY=$display "$TEMBREL" >"$DESKTOP_DIR/nodisplay.out" 2>"$DESKTOP_DIR/nodisplay.err"

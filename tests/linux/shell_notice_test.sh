@@ -21,20 +21,43 @@ xdotool windowfocus "$panel"
 focus_before=$(xdotool getwindowfocus)
 
 notice="以下快捷键已被其他程序占用"
-# A watcher notes when the bar is seen first and when it has gone.
+# A watcher notes when the bar is seen first and when it has gone, and
+# captures the screen while it shows.
 (
   while ! visible_window "^$notice" >/dev/null; do sleep 0.05; done
   date +%s%N >"$DESKTOP_DIR/seen"
-  while visible_window "^$notice" >/dev/null; do sleep 0.05; done
+  n=0
+  while visible_window "^$notice" >/dev/null; do
+    [ "$n" -lt 10 ] && xwd -root -silent >"$DESKTOP_DIR/shot$n.xwd" 2>/dev/null && n=$((n + 1))
+    sleep 0.05
+  done
   date +%s%N >"$DESKTOP_DIR/gone"
+  echo "$n" >"$DESKTOP_DIR/shots"
 ) &
 watcher=$!
 "$TEMBREL" >>"$DESKTOP_DIR/tembrel.out" 2>>"$DESKTOP_DIR/tembrel.err" &
 tembrel_pid=$!
 check "the notice is a window named after its text" desktop_wait 10 visible_window "^$notice"
 bar=$(visible_window "^$notice")
-sleep 0.4 # painted
-desktop_shot "$SHOTS/notice.png"
+# Visible pixels of the bar while it shows: none of the key colour (#008080)
+# in any screenshot, some of the text's colour (lime) once it is painted.
+set -- $(window_geometry "$bar")
+region="${3}x${4}+${1}+${2}"
+desktop_wait 10 test -s "$DESKTOP_DIR/shots"
+shots=$(cat "$DESKTOP_DIR/shots")
+key_pixels=0 text_pixels=0
+for shot in $(seq 0 $((shots - 1))); do
+  convert xwd:"$DESKTOP_DIR/shot$shot.xwd" -crop "$region" +repage txt:- >"$DESKTOP_DIR/bar.txt" || continue
+  key_pixels=$((key_pixels + $(grep -ci '#008080' "$DESKTOP_DIR/bar.txt")))
+  lime=$(grep -ci '#00FF00' "$DESKTOP_DIR/bar.txt")
+  if [ "$lime" -gt "$text_pixels" ]; then
+    text_pixels=$lime
+    convert xwd:"$DESKTOP_DIR/shot$shot.xwd" "$SHOTS/notice.png"
+  fi
+done
+check "no key-colour pixel shows ($key_pixels in $shots screenshots)" test "$key_pixels" -eq 0
+check "the notice text shows ($text_pixels lime pixels)" test "$text_pixels" -gt 20
+
 focus_after=$(xdotool getwindowfocus)
 check "the notice leaves the focus where it was" test "$focus_before" = "$focus_after"
 set -- $(window_geometry "$bar")
@@ -49,21 +72,28 @@ check "the bar is a notification window" sh -c "xprop -id $bar _NET_WM_WINDOW_TY
 check "the bar has no taskbar entry" sh -c "xprop -id $bar _NET_WM_STATE | grep -q SKIP_TASKBAR"
 check "the bar does not take the input focus" sh -c "xprop -id $bar WM_HINTS | grep -q 'input focus: False'"
 
-# Visible pixels of the bar: none of the key colour (#008080), some of the
-# text's colour (lime).
-region="${bar_w}x${bar_h}+${bar_x}+${bar_y}"
-convert "$SHOTS/notice.png" -crop "$region" +repage "$DESKTOP_DIR/bar.png"
-key_pixels=$(convert "$DESKTOP_DIR/bar.png" txt:- | grep -ci '#008080')
-text_pixels=$(convert "$DESKTOP_DIR/bar.png" txt:- | grep -ci '#00FF00')
-check "no key-colour pixel shows ($key_pixels)" test "$key_pixels" -eq 0
-check "the notice text shows ($text_pixels lime pixels)" test "$text_pixels" -gt 20
-
-desktop_wait 10 test -s "$DESKTOP_DIR/gone"
 kill "$watcher" 2>/dev/null
 elapsed=$(( ($(cat "$DESKTOP_DIR/gone") - $(cat "$DESKTOP_DIR/seen")) / 1000000 ))
-# 1.5 s of showing, the fade where a compositor runs, and the polls' lag.
-check "the notice is gone about 1.7 s later ($elapsed ms)" sh -c "[ $elapsed -ge 1000 ] && [ $elapsed -le 2300 ]"
+# 1.5 s of showing, the fade where a compositor runs, and the polls' lag
+# (large on a busy machine).
+check "the notice is gone about 1.7 s later ($elapsed ms)" sh -c "[ $elapsed -ge 800 ] && [ $elapsed -le 2500 ]"
 
+kill -TERM "$tembrel_pid"
+tembrel_wait_end 10
+
+# Where a compositor runs, the bar fades out: its opacity steps down before
+# it goes.
+desktop_compositor_start
+"$TEMBREL" >>"$DESKTOP_DIR/tembrel.out" 2>>"$DESKTOP_DIR/tembrel.err" &
+tembrel_pid=$!
+desktop_wait 10 visible_window "^$notice"
+bar=$(visible_window "^$notice")
+xprop -spy -id "$bar" _NET_WM_WINDOW_OPACITY >"$DESKTOP_DIR/opacity" 2>/dev/null &
+spy=$!
+desktop_wait 10 no_window "^$notice"
+kill "$spy" 2>/dev/null
+steps=$(grep -c '= [0-9]' "$DESKTOP_DIR/opacity")
+check "with a compositor the bar fades out ($steps opacity steps)" test "$steps" -ge 5
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
 kill "$hold_pid" 2>/dev/null

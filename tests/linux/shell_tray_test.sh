@@ -18,7 +18,13 @@ check "the main window stays hidden at start" sh -c '! xdotool search --onlyvisi
 "$TEMBREL" >/dev/null 2>&1
 check "a second start ends with 0" test $? -eq 0
 check "the first copy shows its main window" desktop_wait 5 main_window
-check "only one copy runs" test "$(pgrep -c -f "^$TEMBREL\$")" -eq 1
+# Copies on this desktop (other tests may run the same program elsewhere).
+copies() {
+  for _p in $(pgrep -f "^$TEMBREL\$"); do
+    grep -qa "DESKTOP_DIR=$DESKTOP_DIR" "/proc/$_p/environ" 2>/dev/null && echo "$_p"
+  done | wc -l
+}
+check "only one copy runs" test "$(copies)" -eq 1
 
 desktop_tray_stop
 check "the tray host has gone" desktop_wait 5 sh -c '! xdotool search --classname "^panel$"'

@@ -37,7 +37,28 @@ bool DisplayReachable() {
     return true;
 }
 
+// The program whose end has not yet run, for EndWithoutDisplay.
+TLinuxPlatform* RunningProgram = nullptr;
+
 } // namespace
+
+void TLinuxPlatform::EndWithoutDisplay() {
+    TLinuxPlatform* Program = RunningProgram;
+    RunningProgram = nullptr;
+    if (!Program || !Program->FForm1) return;
+    TForm1& Form = *Program->FForm1;
+    // No message box can be shown any more: errors go to standard error.
+    try {
+        if (!Program->FClosing) Form.SaveSettings();
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "tembrel: %s\n", Error.what());
+    }
+    try {
+        Form.VrSwitch1.SetOffset(1);
+    } catch (const std::exception& Error) {
+        std::fprintf(stderr, "tembrel: %s\n", Error.what());
+    }
+}
 
 TLinuxPlatform::TLinuxPlatform() = default;
 
@@ -73,9 +94,12 @@ int TLinuxPlatform::Run(int argc, char** argv) {
 
     InstallFontSubstitutes();
     FSignals = std::make_unique<TSignalWatcher>([this](int) { RequestExit(); });
-    // The end of the desktop session ends the program as the exit does.
+    // The session manager asks before the session ends: the settings are
+    // saved then, since the user may still cancel the logout. When the
+    // session does end, the manager's quit ends the loop (the tear-down
+    // follows below) or the display goes (EndWithoutDisplay).
     QObject::connect(FApplication.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
-        if (!FClosing) RequestExit();
+        if (!FClosing && FForm1) Guarded([&] { FForm1->FormClose(); });
     });
 
     FServices = CreateLinuxServices(*this);
@@ -92,7 +116,14 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     // Without a tray the program could not be reached: show its window once.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) Guarded([&] { FForm1->Show(); });
 
+    // Qt ends the process at once when the display goes away (the X server
+    // ended with the session): the settings and the channels are seen to on
+    // the way out, without the display.
+    RunningProgram = this;
+    std::atexit(EndWithoutDisplay);
+
     QApplication::exec();
+    RunningProgram = nullptr;
 
     // The end: an end not asked for by the exit (the session manager quit the
     // loop) still saves, as the exit does.

@@ -132,6 +132,9 @@ public:
     TLinuxServices* Services() const { return FServices.get(); }
 
 private:
+    // Run by exit() while the event loop still runs: the settings saved and
+    // both channels back, without the display.
+    static void EndWithoutDisplay();
     void CreateMainWindow();
     QWidget* BoxOwner(TBoxOwner Owner) const;
     bool RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam);

@@ -110,6 +110,11 @@ void TNoticeBarWindow::ShowBar() {
     if (!isVisible()) MarkAsNotification();
     show();
     raise();
+    // Drawn now, as the notice is given, not when the loop next comes round.
+    repaint();
+    // The 1.5 s count from when the notice can be seen: the first one after
+    // the start may take a moment to draw.
+    if (FBar.Timer1.Enabled()) FTimer.start(FBar.Timer1.Interval);
 }
 
 void TNoticeBarWindow::HideBar() {

@@ -38,6 +38,9 @@ void InstallFontSubstitutes() {
         QFont::insertSubstitutions(QString::fromUtf8(Face), Chinese);
     for (const char* Face : {"Tahoma", "Arial", "MS Sans Serif", "Segoe UI", "Verdana"})
         QFont::insertSubstitutions(QString::fromUtf8(Face), Latin);
+    // Loading a CJK face takes a while the first time: done now, not when the
+    // first notice is due.
+    QFontMetrics(ToQFont(TFont())).horizontalAdvance(QString::fromUtf8("左声道"));
 }
 
 QFont ToQFont(const TFont& Font, bool Aliased) {
