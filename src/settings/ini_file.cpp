@@ -28,6 +28,11 @@ bool IsEntryLine(const std::string& Trimmed) {
     return Equals != std::string::npos && Equals > 0;
 }
 
+// Whether the reader takes a pair of quotes off the (trimmed) value.
+bool IsQuoted(const std::string& Value) {
+    return Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') && Value.back() == Value.front();
+}
+
 struct TLine {
     std::string Text;
     std::size_t Begin; // offset of the line's first byte
@@ -116,6 +121,14 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     else if (!IsValidUtf8(Content))
         Content = FPlatform.AnsiToUtf8(Content);
 
+    // A "[" line without its "]" is no section header. The parser would look
+    // for the bracket on the lines below and make one section of them all,
+    // which is written back differently at every save: blank it out.
+    for (const TLine& Line : SplitLines(Content)) {
+        const std::string Trimmed = Trim(Line.Text);
+        if (!Trimmed.empty() && Trimmed[0] == '[' && Trimmed.find(']') == std::string::npos)
+            Content.replace(Line.Begin, Line.Text.size(), Line.Text.size(), ' ');
+    }
     const std::vector<TLine> Lines = SplitLines(Content);
     std::size_t First = Lines.size();
     std::size_t Last = 0;
@@ -145,8 +158,7 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
     if (!FData->Ini.GetAllValues(Section.c_str(), Ident.c_str(), Values) || Values.empty()) return Default;
     Values.sort(CSimpleIniA::Entry::LoadOrder());
     std::string Value = Trim(Values.front().pItem);
-    if (Value.size() >= 2 && (Value.front() == '"' || Value.front() == '\'') && Value.back() == Value.front())
-        Value = Value.substr(1, Value.size() - 2);
+    if (IsQuoted(Value)) Value = Value.substr(1, Value.size() - 2);
     return TruncateUtf8(Value, IniValueMaxChars);
 }
 
@@ -160,6 +172,9 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     std::string Clean = Value;
     for (char& C : Clean)
         if (C == '\r' || C == '\n') C = ' ';
+    // The reader trims blanks and takes off one pair of quotes: a value that
+    // it would change goes in quotes, so that it reads back as written.
+    if (Trim(Clean) != Clean || IsQuoted(Clean)) Clean = '"' + Clean + '"';
 
     if (Ini.GetSectionSize(Section.c_str()) < 0 && !FData->Trailer.empty() && !FData->TrailerPlaced) {
         Ini.SetValue(Section.c_str(), nullptr, nullptr, FData->Trailer.c_str());

@@ -45,7 +45,9 @@ public:
     int32_t ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) const;
 
     // Sets a key, creating its section when needed. A line break cannot be
-    // stored in the format, so each one in Value is written as a blank.
+    // stored in the format, so each one in Value is written as a blank. A
+    // value with surrounding blanks or quotes is written in quotes, so that
+    // it reads back as it was.
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
     // Sets a key to a decimal integer (a minus sign for negative values).
     void WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value);

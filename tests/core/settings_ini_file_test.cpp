@@ -97,6 +97,25 @@ TEST_F(IniFileTest, TrailingCommentBlockKeepsItsBlankLineWhenNoSectionIsAdded) {
     EXPECT_EQ(Stored(), "[Window]\r\nState=2\r\n\r\n; footer\r\n\r\n; last\r\n");
 }
 
+TEST_F(IniFileTest, ALineOpeningASectionWithoutItsBracketIsNoHeader) {
+    Store("[Window]\r\nwidth=500\r\n[Broken\r\nheight=300\r\n[Config\rhotkey2]\r\nhotkey1=0\r\n");
+    std::string Saved;
+    for (int Round = 0; Round < 2; ++Round) {
+        TIniFile Ini(Platform, IniPath);
+        EXPECT_EQ(Ini.ReadInteger("Window", "width", 0), 500);
+        EXPECT_EQ(Ini.ReadInteger("Window", "height", 0), 300);
+        EXPECT_EQ(Ini.ReadInteger("Config", "hotkey1", 1), 1);
+        EXPECT_EQ(Ini.ReadInteger("Window", "hotkey1", 1), 0);
+        Ini.WriteInteger("Window", "width", 500);
+        Ini.UpdateFile();
+        // Written back once, the file stays as it is at every later save.
+        if (Round == 1) {
+            EXPECT_EQ(Stored(), Saved);
+        }
+        Saved = Stored();
+    }
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
@@ -163,6 +182,22 @@ TEST_F(IniFileTest, ReadsTextsTrimmedUnquotedAndCutAt2047Characters) {
     const std::string Cut = Ini.ReadString("Config", "long", "");
     EXPECT_EQ(Cut.size(), 2047u * 3);
     EXPECT_EQ(Cut, LongChinese.substr(0, 2047 * 3));
+}
+
+TEST_F(IniFileTest, ValuesTheReaderWouldChangeAreWrittenInQuotes) {
+    const char* Values[] = {"  spaced  ", " lead", "tail\t", "\"quoted\"", "'single'", "\"\"", "\"", "a \"b\" c", ""};
+    {
+        TIniFile Ini(Platform, IniPath);
+        for (std::size_t I = 0; I < std::size(Values); ++I)
+            Ini.WriteString("Config", "k" + std::to_string(I), Values[I]);
+        Ini.UpdateFile();
+    }
+    EXPECT_NE(Stored().find("k0=\"  spaced  \"\r\n"), std::string::npos) << Stored();
+    EXPECT_NE(Stored().find("k6=\"\r\n"), std::string::npos) << "a lone quote needs none";
+    EXPECT_NE(Stored().find("k7=a \"b\" c\r\n"), std::string::npos) << "inner quotes need none";
+    TIniFile Again(Platform, IniPath);
+    for (std::size_t I = 0; I < std::size(Values); ++I)
+        EXPECT_EQ(Again.ReadString("Config", "k" + std::to_string(I), "?"), Values[I]);
 }
 
 TEST_F(IniFileTest, WritesALineBreakInAValueAsABlank) {

@@ -8,6 +8,7 @@
 #include "platform/asio/asio_datagram_transport.h"
 #include "support/fake_platform.h"
 #include "tool/verbs.h"
+#include "ui/main_window/uwavvolume.h"
 
 #include <gtest/gtest.h>
 
@@ -258,4 +259,48 @@ TEST(AsioTransport, ConnectsOnceCutsLongDatagramsAndSkipsEmptyOnes) {
     Transport.Disconnect();
     Transport.Disconnect();
     EXPECT_THROW(Transport.Receive(10, 48), EError);
+}
+
+// ---- a flood of forged datagrams during a time check -------------------------
+
+TEST(FaultServer, AFloodOfForgedRepliesNeverSetsTheClockAndTheGenuineOneIsTaken) {
+    // 1,500 datagrams from the server's own address and port around each
+    // genuine reply, spread over 300 ms: every way a reply can fail the
+    // checks, each with a time of its own that must never reach the clock.
+    const TNtpTimestamp Forged{3100000000u, 0};
+    const std::function<std::string(const std::string&, int)> Fakes[] = {
+        [&](const std::string&, int I) { return Reply(std::string(48, static_cast<char>(I)), Forged); },
+        [&](const std::string& R, int) { return Reply(R, Forged, 0x23); },
+        [&](const std::string& R, int) { return Reply(R, Forged, 0x24, 0); },
+        [&](const std::string& R, int) { return Reply(R, Forged, 0x24, 16); },
+        [&](const std::string& R, int) { return Reply(R, Forged, 0xE4); },
+        [&](const std::string& R, int) { return Reply(R, Forged, 0x14); },
+        [&](const std::string& R, int) { return Reply(R, Forged).substr(0, 47); },
+        [&](const std::string& R, int) { return Reply(R, TNtpTimestamp{0, 0}); },
+    };
+    const int Flood = 1500;
+    TFaultServer Server([&](int, const std::string& Request) {
+        std::vector<TFaultAction> Actions;
+        for (int I = 0; I < Flood; ++I)
+            Actions.push_back({Fakes[I % std::size(Fakes)](Request, I), I % 300});
+        Actions.push_back({Reply(Request), 150});
+        return Actions;
+    });
+
+    TNetPlatform Platform;
+    TForm1 Form(Platform);
+    Form.FlatComboBoxServer.Items.push_back("127.0.0.1");
+    Form.FlatComboBoxServer.SetItemIndex(static_cast<int>(Form.FlatComboBoxServer.Items.size()) - 1);
+    Form.WinshoeSNTP1.Port = Server.Port();
+    const Clock::time_point Start = Clock::now();
+    Form.FlatSpeedButtonSyne.Click();
+    const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+
+    EXPECT_EQ(Server.Requests(), 2); // the offset's exchange, then the one that sets the clock
+    ASSERT_EQ(Platform.TimesSet.size(), 1u);
+    EXPECT_EQ(FormatDateTimeIso(SystemTimeToDateTime(Platform.TimesSet[0])), ServerTimeText);
+    ASSERT_FALSE(Platform.Asked.empty());
+    EXPECT_EQ(Platform.Asked.back().Text, "网络校时成功完成!");
+    // Each exchange ends with the genuine reply, not at the time-out.
+    EXPECT_LT(Seconds, 2.0);
 }

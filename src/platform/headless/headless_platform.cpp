@@ -249,8 +249,10 @@ bool THeadlessPlatform::ReplaceWholeFile(const std::string& Path, const std::str
         if (!S_ISREG(Old.st_mode) || access(Path.c_str(), W_OK) != 0) return false;
         Mode = Old.st_mode & 07777;
     }
-    std::string Temporary = Path + ".XXXXXX";
-    const int File = mkstemp(Temporary.data());
+    // One temporary name beside the file: one left by a run that was killed
+    // while saving is overwritten by the next save instead of piling up.
+    const std::string Temporary = Path + ".new";
+    const int File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (File < 0) return false;
     bool Ok = fchmod(File, Mode) == 0 && WriteAll(File, Content) && fsync(File) == 0;
     Ok = close(File) == 0 && Ok;
