@@ -409,10 +409,11 @@ void TQtMainWindow::changeEvent(QEvent* Event) {
     if (Event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         HideHint();
     } else if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimizing hides the window; it comes back in its normal state.
+        // Minimizing hides the window; it comes back in its normal state
+        // (the state is cleared once it is hidden, so it does not flash up).
         QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
             Guarded([this] { FForm.WMSysCommand(scMinimize); });
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         });
     }
 }

@@ -117,6 +117,17 @@ void TWin32ControlHost::CreateNatives() {
     }
 }
 
+// Whether the pointer is over the main window or one of its native windows.
+// The mouse leaving one of them for another is no leave for the router: the
+// other's moves tell it where the mouse is, and a leave arriving after them
+// would cancel the hint they started.
+bool TWin32ControlHost::CursorInside() const {
+    POINT P;
+    GetCursorPos(&P);
+    const HWND Under = WindowFromPoint(P);
+    return Under == FMain || IsChild(FMain, Under);
+}
+
 // A native window takes the mouse from the main window: without its moves the
 // router would see the control only on the one-pixel frame around it, and its
 // hint would show only there.
@@ -137,7 +148,7 @@ LRESULT CALLBACK TWin32ControlHost::NativeMouseProc(HWND Window, UINT Msg, WPARA
         break;
     }
     case WM_MOUSELEAVE:
-        if (Self->FRouter) Self->FRouter->MouseLeave();
+        if (Self->FRouter && !Self->CursorInside()) Self->FRouter->MouseLeave();
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -363,7 +374,7 @@ bool TWin32ControlHost::HandleMessage(UINT Msg, WPARAM W, LPARAM L, LRESULT& Res
     }
     case WM_MOUSELEAVE:
         FTrackingLeave = false;
-        FRouter->MouseLeave();
+        if (!CursorInside()) FRouter->MouseLeave();
         return true;
     case WM_SETCURSOR:
         if (LOWORD(L) == HTCLIENT) {

@@ -42,6 +42,7 @@ private:
     static LRESULT CALLBACK StaticHintProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     // The native windows' mouse, passed on to the router.
     void ForwardMouseOf(HWND Window);
+    bool CursorInside() const;
     static LRESULT CALLBACK NativeMouseProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id,
                                             DWORD_PTR Data);
 

@@ -108,8 +108,10 @@ int TWin32Platform::Run() {
     FFormMes.reset();
     if (FBarWnd) DestroyWindow(FBarWnd);
     FBarWnd = nullptr;
-    FForm1.reset(); // tear-down needs the main window for the hotkeys
+    // The controls' views let go of the models before the form goes; the
+    // form's tear-down needs the main window for the hotkeys.
     FControls.reset();
+    FForm1.reset();
     DestroyWindow(FMainWnd);
     FMainWnd = nullptr;
     DestroyPopupMenu();
