@@ -46,6 +46,7 @@ desktop_wait 10 tray_icon
 exit_by_menu
 check "an unwritable folder: the save error is shown" desktop_wait 10 visible_window '^lumora声道控制$'
 desktop_shot "$SHOTS/save-error.png"
+xdotool windowfocus --sync "$(visible_window '^lumora声道控制$')" 2>/dev/null
 xdotool key Return
 tembrel_wait_end 10
 check "an unwritable folder: the exit completes all the same ($tembrel_status)" test "$tembrel_status" = 0

@@ -59,8 +59,19 @@ run_look() {
   open_tray_menu
   xdotool key a
   check "$look: the access key A opens the About box" desktop_wait 5 visible_window '^关于 Tembrel'
+  # No window manager gives it the focus: the test does.
+  xdotool windowfocus --sync "$(visible_window '^关于 Tembrel')" 2>/dev/null
   xdotool key Return
   check "$look: the About box closes" desktop_wait 5 no_window '^关于 Tembrel'
+
+  # The channel entries confirm themselves on the notification bar.
+  for entry in "r 右声道" "s 左右声道均衡"; do
+    set -- $entry
+    open_tray_menu
+    xdotool key "$1"
+    check "$look: the access key $1 runs $2 (its notice shows)" desktop_wait 5 visible_window "^$2\$"
+    desktop_wait 5 no_notice
+  done
 
   open_tray_menu
   xdotool key x
