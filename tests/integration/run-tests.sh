@@ -168,24 +168,6 @@ if probe wait-title "左声道" 2000 >/dev/null; then fail "an unticked row does
 check "an unticked row's key reaches the window with the focus" grep -q 'key 0x25' "$work/keys.txt"
 key shift+Right
 check "Shift+Right from another program shows 右声道" quietly probe wait-title "右声道" 4000
-sleep 2
-# Opening the tray menu (which activates the hidden main window) must leave
-# the routing and the level alone: the next step goes on from the last one.
-key shift+Down
-before=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
-sleep 2
-probe post "$class" 0x8001 0 0x0204 # the right button pressed on the tray icon
-sleep 1.2
-key Escape
-xdotool mousemove 1000 10 click 1
-sleep 0.5
-xdotool windowactivate --sync "$player" 2>/dev/null || xdotool windowfocus --sync "$player"
-sleep 0.3
-key shift+Down
-after=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
-check "opening the tray menu keeps right-only routing and the level ($before, then $after)" \
-  test -n "$before" -a "${after#右声道音量}" = "$((${before#右声道音量} - 1))"
-sleep 2
 key shift+Return
 check "Shift+Enter shows 左右声道均衡" quietly probe wait-title "左右声道均衡" 4000
 key shift+Up
@@ -214,6 +196,26 @@ check "Shift+F2 shows its notice" quietly probe wait-title "切换VobSub字幕�
 sleep 0.5
 check "Shift+F2 sends F14 then F16 to the program with the focus" \
   sh -c "grep -A1 'key 0x7d' '$work/keys.txt' | grep -q 'key 0x7f'"
+sleep 2
+key shift+Right
+quietly probe wait-title "右声道" 4000
+sleep 2
+# Opening the tray menu (which activates the hidden main window) must leave
+# the routing and the level alone: the next step goes on from the last one.
+key shift+Down
+before=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
+sleep 2
+probe post "$class" 0x8001 0 0x0204 # the right button pressed on the tray icon
+sleep 1.2
+key Escape
+xdotool mousemove 1000 10 click 1
+sleep 0.5
+xdotool windowactivate --sync "$player" 2>/dev/null || xdotool windowfocus --sync "$player"
+sleep 0.3
+key shift+Down
+after=$(probe wait-prefix "右声道音量" 4000 | head -n 1)
+check "opening the tray menu keeps right-only routing and the level ($before, then $after)" \
+  test -n "$before" -a "${after#右声道音量}" = "$((${before#右声道音量} - 1))"
 sleep 2
 
 # Shift+Backspace: the time on the bar, and the talking clock into the sound server.
