@@ -44,8 +44,7 @@ check "F14 before F16" test "$(focus_holder_presses | grep -x '0xffc[bd]' | head
 # ---- An unticked row ---------------------------------------------------------------------
 before=$(sink_volumes "$sink")
 hotkey shift+Left
-# (That its key reaches the focused window needs unticked rows released by the
-# core: checked once that is in.)
+check "Shift+Left of the unticked row reaches the focused window" desktop_wait 3 focus_holder_got 0xff51
 check "and leaves the sound as it was ($before -> $(sink_volumes "$sink"))" test "$(sink_volumes "$sink")" = "$before"
 hotkey shift+Right
 check "a ticked row's key is Tembrel's ($(sink_volumes "$sink"))" test "$(sink_volumes "$sink" | cut -d' ' -f1)" = 0

@@ -65,8 +65,12 @@ xdotool key Escape
 sleep 0.3
 check "opening the tray menu keeps routing and volume ($before -> $(sink_volumes "$sink"))" \
   test "$(sink_volumes "$sink")" = "$before"
-# (The main window, opened by a second start, needs the core's activation that
-# writes nothing: checked once that is in.)
+"$TEMBREL" >/dev/null 2>&1 # a second start shows the main window
+desktop_wait 5 main_window
+sleep 0.5
+check "opening the main window keeps routing and volume ($before -> $(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$before"
+xdotool key --window "$(main_window)" Escape 2>/dev/null
 focus_holder_focus
 
 # ---- A new default sink gets the routing -------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/linux/signal_watcher.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/tray.h"
+#include "ui/main_window/program_end.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
@@ -125,17 +126,14 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     QApplication::exec();
     RunningProgram = nullptr;
 
-    // The end: an end not asked for by the exit (the session manager quit the
-    // loop) still saves, as the exit does.
-    if (!FClosing) Guarded([&] { FForm1->FormClose(); });
+    // The end, the same for every way the loop ended (the exit, a signal, the
+    // session manager's quit): saved unless the exit already did, channels
+    // back to both, keys released.
+    Guarded([&] { FForm1->TearDown(); });
     FClockTimer.reset();
     FTray.reset();
-    FForm1->AttachNoticeBar(nullptr);
     FBarWindow.reset();
-    FFormMes.reset();
-    // The window lets go of the controls before they go.
-    FMainWindow.reset();
-    FForm1.reset(); // channels back to both, keys released
+    EndProgram(FForm1, FFormMes, FMainWindow);
     FServices.reset();
     FSignals.reset();
     FInstance.reset();

@@ -194,7 +194,8 @@ void TQtCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint3
     if (Flags & dtWordBreak) Align |= Qt::TextWordWrap;
     if (!(Flags & dtNoPrefix)) Align |= Qt::TextShowMnemonic;
     if (Flags & dtNoClip) Align |= Qt::TextDontClip;
-    const QFont QF = ToQFont(Font, FAliased);
+    const QFont QF = ToQFont(Font, TextAliased());
+    FPainter.setRenderHint(QPainter::TextAntialiasing, !TextAliased());
     FPainter.setFont(QF);
     const QRect Box(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
     if (Flags & dtEndEllipsis) {
@@ -218,7 +219,7 @@ void TQtCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint3
 }
 
 TPoint TQtCanvas::TextExtent(const std::string& Text) {
-    const QFontMetrics Metrics(ToQFont(Font, FAliased));
+    const QFontMetrics Metrics(ToQFont(Font, TextAliased()));
     return {Metrics.horizontalAdvance(ToQString(Text)), Metrics.height()};
 }
 

@@ -58,6 +58,9 @@ private:
     void UsePen();
     void UseBrush();
     QPainter& FPainter;
+    // Text without smoothing: on an aliased surface, or where the painter
+    // turned smoothing off.
+    bool TextAliased() const { return FAliased || !SmoothText; }
     bool FAliased;
     TPoint FPosition;
 };
