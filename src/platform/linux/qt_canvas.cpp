@@ -1,5 +1,7 @@
 #include "platform/linux/qt_canvas.h"
 
+#include "base/system_colors.h"
+
 #include <QFontMetrics>
 #include <QPolygon>
 
@@ -16,16 +18,7 @@ const QStringList LatinFaces = {"DejaVu Sans", "Liberation Sans", "Noto Sans"};
 } // namespace
 
 QColor ToQColor(TColor Color) {
-    if (IsSystemColor(Color)) {
-        // 0xRRGGBB by system colour index: a standard Windows 7 desktop.
-        static const uint32_t System[31] = {
-            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-            0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
-            0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-            0xFFFFE1, 0xB5B5B5, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
-        const int Index = SystemColorIndex(Color);
-        return QColor(QRgb(Index < 31 ? System[Index] : 0));
-    }
+    if (IsSystemColor(Color)) return QColor(QRgb(StandardSystemColorRgb(Color)));
     if (Color == clNone || Color == clDefault) return QColor(Qt::black);
     return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
 }
