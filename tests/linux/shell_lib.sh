@@ -81,7 +81,10 @@ open_tray_menu() {
   set -- $(window_geometry "$_icon")
   menu_x=$(( $1 + $3 / 2 )); menu_y=$(( $2 + $4 / 2 ))
   xdotool mousemove "$menu_x" "$menu_y" click 3
-  desktop_wait 5 menu_window
+  desktop_wait 5 menu_window || return 1
+  # The menu takes the keyboard only after its window is mapped: a key sent
+  # at once would go to whatever had it before.
+  sleep 0.3
 }
 
 # The open popup menu: a visible override-redirect top-level window of the
