@@ -122,9 +122,9 @@ static int Dock(int Argc, char** Argv) {
 
 /* ---- keys ---------------------------------------------------------------- */
 
-static void Press(Display* D, const char* Spec) {
+static void Press(Display* D, const char* Keys) {
     char Copy[128];
-    snprintf(Copy, sizeof Copy, "%s", Spec);
+    snprintf(Copy, sizeof Copy, "%s", Keys);
     KeyCode Codes[8];
     int N = 0;
     for (char* Part = strtok(Copy, "+"); Part && N < 8; Part = strtok(NULL, "+")) {

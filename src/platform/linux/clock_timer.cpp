@@ -30,17 +30,17 @@ TClockTimer::~TClockTimer() {
 
 void TClockTimer::Arm(int32_t DelayMs) {
     if (FFd < 0) return;
-    itimerspec Spec{};
+    itimerspec Due{};
     if (DelayMs >= 0) {
         // An absolute moment on the wall clock: the kernel cancels it when the
         // clock is set, where a relative delay would just run on.
         timespec Now{};
         clock_gettime(CLOCK_REALTIME, &Now);
         const long long Nanos = Now.tv_nsec + (DelayMs % 1000) * 1000000LL;
-        Spec.it_value.tv_sec = Now.tv_sec + DelayMs / 1000 + Nanos / 1000000000;
-        Spec.it_value.tv_nsec = Nanos % 1000000000;
+        Due.it_value.tv_sec = Now.tv_sec + DelayMs / 1000 + Nanos / 1000000000;
+        Due.it_value.tv_nsec = Nanos % 1000000000;
     }
-    timerfd_settime(FFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &Spec, nullptr);
+    timerfd_settime(FFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &Due, nullptr);
 }
 
 void TClockTimer::Readable() {

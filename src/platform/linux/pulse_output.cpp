@@ -395,11 +395,11 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     } catch (const EError&) {
         return false;
     }
-    pa_sample_spec Spec;
-    Spec.format = PA_SAMPLE_S16NE;
-    Spec.channels = static_cast<uint8_t>(Sound.Channels);
-    Spec.rate = Sound.SampleRate;
-    if (!pa_sample_spec_valid(&Spec)) return false;
+    pa_sample_spec Format;
+    Format.format = PA_SAMPLE_S16NE;
+    Format.channels = static_cast<uint8_t>(Sound.Channels);
+    Format.rate = Sound.SampleRate;
+    if (!pa_sample_spec_valid(&Format)) return false;
 
     TLoopLock Lock(F->Loop);
     if (!F->Connected) return false;
@@ -407,7 +407,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
 
     auto Playback = std::make_unique<TPlayback>();
     Playback->Pcm.assign(reinterpret_cast<const char*>(Sound.Samples.data()), Sound.Samples.size() * sizeof(int16_t));
-    Playback->Stream = pa_stream_new(F->Context, "Tembrel", &Spec, nullptr);
+    Playback->Stream = pa_stream_new(F->Context, "Tembrel", &Format, nullptr);
     if (!Playback->Stream) return false;
     TPlayback* P = Playback.get();
     P->Loop = F->Loop;
@@ -446,7 +446,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     // synchronous sound waiting that long after its last sample.
     pa_buffer_attr Buffer;
     Buffer.maxlength = uint32_t(-1);
-    Buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUsec, &Spec));
+    Buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUsec, &Format));
     Buffer.prebuf = uint32_t(-1);
     Buffer.minreq = uint32_t(-1);
     Buffer.fragsize = uint32_t(-1);
