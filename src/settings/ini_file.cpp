@@ -242,12 +242,14 @@ std::string TIniFile::Text() const {
     for (const CSimpleIniA::Entry& Section : Sections) {
         const CSimpleIniA::TKeyVal* Keys = Ini.GetSection(Section.pItem);
         const bool Named = *Section.pItem != 0;
-        // Keys above the first section header have no header to write.
+        // The keys above the first section header and those under "[]" are
+        // one section to the parser: it needs its empty header only where it
+        // does not come first, or its keys would join the section above.
         if (!Named && (!Keys || Keys->empty())) continue;
         if (!FirstSection) Output += "\r\n";
-        FirstSection = false;
         if (Section.pComment) AppendComment(Output, Section.pComment);
-        if (Named) Output += std::string("[") + Section.pItem + "]\r\n";
+        if (Named || !FirstSection) Output += std::string("[") + Section.pItem + "]\r\n";
+        FirstSection = false;
         if (!Keys) continue;
         std::vector<const CSimpleIniA::TKeyVal::value_type*> Entries;
         for (const auto& Entry : *Keys)

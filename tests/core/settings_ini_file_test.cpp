@@ -118,6 +118,22 @@ TEST_F(IniFileTest, ALineOpeningASectionWithoutItsBracketIsNoHeader) {
     }
 }
 
+TEST_F(IniFileTest, KeysUnderAnEmptySectionNameStayOutOfTheSectionAbove) {
+    Store("top=1\r\n[w]\r\n[]\r\nn=2\r\n");
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteInteger("w", "x", 3);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "top=1\r\nn=2\r\n\r\n[w]\r\nx=3\r\n");
+    Store("[w]\r\n[]\r\nn=2\r\n");
+    TIniFile Second(Platform, IniPath);
+    Second.WriteInteger("w", "x", 3);
+    Second.UpdateFile();
+    EXPECT_EQ(Stored(), "[w]\r\nx=3\r\n\r\n[]\r\nn=2\r\n");
+    TIniFile Again(Platform, IniPath);
+    EXPECT_EQ(Again.ReadInteger("w", "n", 0), 0);
+    EXPECT_EQ(Again.ReadInteger("", "n", 0), 2);
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
