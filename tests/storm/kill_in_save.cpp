@@ -80,9 +80,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (Delay >= 0) {
-        // The temporary file's creation, or 5 s of nothing.
+        // The temporary file's creation, or 15 s of nothing (a busy machine
+        // may hold the program's start a while).
         pollfd Wait{Watch, POLLIN, 0};
-        for (int Waited = 0; Stage == Before && Waited < 5000; Waited += 10) {
+        for (int Waited = 0; Stage == Before && Waited < 15000; Waited += 10) {
             if (poll(&Wait, 1, 10) > 0) Seen = ReadEvents(Watch, Name, Temporary, Stage) || Seen;
         }
         if (Stage == Writing) SleepMicroseconds(Delay);

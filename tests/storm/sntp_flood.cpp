@@ -12,8 +12,10 @@
 // reply always finds room: what is tested is the client's handling of
 // forged datagrams, not the kernel dropping datagrams on a full queue.
 // Writes to LOG, one line each: "flood N PORT" when the flood for request N
-// begins, "reply N FORGED_BEFORE FORGED_AFTER DROPS" once it ends (DROPS:
-// datagrams the kernel dropped on full receive queues meanwhile).
+// begins, "reply N FORGED_BEFORE FORGED_AFTER DROPS WAITING" once it ends
+// (DROPS: datagrams the kernel dropped on full receive queues meanwhile;
+// WAITING: "waiting" when the client's socket was still open for the genuine
+// reply, "gone" when it had given up or taken something else before).
 // usage: sntp_flood PORT UPSTREAM HOLD_MS TAIL_MS LOG
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -80,7 +82,7 @@ TBytes DayLateReply(const TBytes& Request) {
 }
 
 // The queued bytes of the receive queue of the loopback socket bound to Port
-// (this network's sockets only), or 0 when it is gone.
+// (this network's sockets only), or -1 when it is gone.
 long ReceiveQueue(uint16_t Port) {
     std::ifstream Table("/proc/net/udp");
     std::string Line;
@@ -94,7 +96,7 @@ long ReceiveQueue(uint16_t Port) {
         if (Local.size() >= 5 && Local.compare(Local.size() - 5, 5, Wanted) == 0)
             return std::strtol(Queues.substr(Queues.find(':') + 1).c_str(), nullptr, 16);
     }
-    return 0;
+    return -1;
 }
 
 // Datagrams the kernel dropped for full receive queues in this network.
@@ -248,14 +250,16 @@ int main(int argc, char** argv) {
         TBytes Reply(2048);
         pollfd Wait{Genuine, POLLIN, 0};
         ssize_t Length = poll(&Wait, 1, 2000) > 0 ? recv(Genuine, Reply.data(), Reply.size(), 0) : -1;
+        bool Waiting = false;
         if (Length > 0) {
             Flood.Drained();
+            Waiting = ReceiveQueue(ntohs(Client.sin_port)) >= 0;
             sendto(Server, Reply.data(), static_cast<std::size_t>(Length), 0,
                    reinterpret_cast<const sockaddr*>(&Client), sizeof Client);
         }
         const long After = Flood.For(TailMs);
-        std::fprintf(Log, "reply %d %ld %ld %ld%s\n", N, Before, After, ReceiveBufferErrors() - DropsBefore,
-                     Length > 0 ? "" : " no-genuine-reply");
+        std::fprintf(Log, "reply %d %ld %ld %ld %s\n", N, Before, After, ReceiveBufferErrors() - DropsBefore,
+                     Length <= 0 ? "no-genuine-reply" : Waiting ? "waiting" : "gone");
         std::fflush(Log);
     }
 }
