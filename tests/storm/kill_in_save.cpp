@@ -1,10 +1,11 @@
 // Asks a program to end (SIGTERM) and kills it (SIGKILL) while it saves a
-// file: DELAY_US microseconds after its temporary file beside FILE
-// (FILE.new) appears, or at once with a negative delay. Then prints where
-// the save stood when the process died, from the folder's events:
-//   before   no temporary file was made yet
-//   writing  the temporary file was made, not yet renamed over FILE
-//   renamed  the temporary file had replaced FILE
+// file: DELAY_US microseconds after the save begins (a file is made in
+// FILE's folder, or FILE itself is written), or at once with a negative
+// delay. Then prints where the save stood when the process died, from the
+// folder's events:
+//   before   nothing was written yet
+//   writing  writing had begun, nothing was renamed over FILE yet
+//   renamed  a new file had replaced FILE
 //   nosave   nothing happened to the folder within the time-out
 // usage: kill_in_save PID FILE DELAY_US
 #include <cerrno>
@@ -25,7 +26,7 @@ namespace {
 enum TStage { Before, Writing, Renamed };
 
 // Reads the queued events and moves Stage on; true when any came.
-bool ReadEvents(int Watch, const std::string& Name, const std::string& Temporary, TStage& Stage) {
+bool ReadEvents(int Watch, const std::string& Name, TStage& Stage) {
     alignas(inotify_event) char Buffer[8192];
     bool Any = false;
     for (;;) {
@@ -34,7 +35,8 @@ bool ReadEvents(int Watch, const std::string& Name, const std::string& Temporary
         for (ssize_t At = 0; At < Length;) {
             const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
             const std::string Of = Event->len ? Event->name : "";
-            if ((Event->mask & IN_CREATE) && Of == Temporary && Stage == Before) Stage = Writing;
+            const bool Begun = (Event->mask & IN_CREATE) || ((Event->mask & IN_MODIFY) && Of == Name);
+            if (Begun && Stage == Before) Stage = Writing;
             if ((Event->mask & IN_MOVED_TO) && Of == Name) Stage = Renamed;
             Any = true;
             At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
@@ -61,7 +63,6 @@ int main(int argc, char** argv) {
     const std::size_t Slash = Path.find_last_of('/');
     const std::string Folder = Slash == std::string::npos ? "." : Path.substr(0, Slash);
     const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-    const std::string Temporary = Name + ".new";
 
     // The process's end is seen through a descriptor, also when it is a
     // zombie nobody has waited for yet.
@@ -80,11 +81,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (Delay >= 0) {
-        // The temporary file's creation, or 15 s of nothing (a busy machine
+        // The save's beginning, or 15 s of nothing (a busy machine
         // may hold the program's start a while).
         pollfd Wait{Watch, POLLIN, 0};
         for (int Waited = 0; Stage == Before && Waited < 15000; Waited += 10) {
-            if (poll(&Wait, 1, 10) > 0) Seen = ReadEvents(Watch, Name, Temporary, Stage) || Seen;
+            if (poll(&Wait, 1, 10) > 0) Seen = ReadEvents(Watch, Name, Stage) || Seen;
         }
         if (Stage == Writing) SleepMicroseconds(Delay);
     }
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Every event the process caused before it died is queued by now.
-    Seen = ReadEvents(Watch, Name, Temporary, Stage) || Seen;
+    Seen = ReadEvents(Watch, Name, Stage) || Seen;
     std::puts(Stage == Renamed ? "renamed" : Stage == Writing ? "writing" : Seen || Delay < 0 ? "before" : "nosave");
     return 0;
 }

@@ -37,7 +37,7 @@ record() {
 # not in the last seconds of a minute, which the program might read as the next.
 speech_now() {
   _second=$(date +%S)
-  [ "${_second#0}" -lt 57 ] || sleep 4
+  [ "${_second#0}" -lt 50 ] || sleep $((61 - ${_second#0}))
   clips=$("$TOOL" clips "$(date +%H:%M)" | wc -w)
   speech=$(clips_sound_seconds "$(date +%H:%M)")
 }

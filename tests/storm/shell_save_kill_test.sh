@@ -2,8 +2,8 @@
 # kill -9 of the Linux program while it saves its settings, 200 times. The
 # program saves when it ends: each round starts it on the old settings file
 # (hand-written, so that the program's own rewrite of it differs), asks it to
-# end (SIGTERM) and kills it at a varied moment after its temporary file
-# appears, or at once. The file must then be exactly the old one when the
+# end (SIGTERM) and kills it at a varied moment after its save begins, or at
+# once. The file must then be exactly the old one when the
 # program died before its new file replaced the old, exactly the new one
 # after, never partial, empty or missing; no other file may be left in the
 # folder but the one temporary name the next save reuses, and a clean end at
@@ -57,7 +57,7 @@ while [ "$i" -lt "$rounds" ]; do
     echo "round $i: the program did not come up"; bad=$((bad + 1)); tembrel_kill; break
   fi
   # Every eighth round at once after the request; the others 0 to 3 ms after
-  # the temporary file appears, more often early: the write itself is short.
+  # the save begins, more often early: the write itself is short.
   if [ $((i % 8)) = 0 ]; then delay=-1; else r=$(( (i * 397) % 1000 )); delay=$(( r * r / 333 )); fi
   stage=$("$KILL_IN_SAVE" "$tembrel_pid" "$file" "$delay")
   [ -z "${TEMBREL_KILL_TRACE:-}" ] || echo "round $i: $delay us, $stage"

@@ -12,10 +12,11 @@
 // reply always finds room: what is tested is the client's handling of
 // forged datagrams, not the kernel dropping datagrams on a full queue.
 // Writes to LOG, one line each: "flood N PORT" when the flood for request N
-// begins, "reply N FORGED_BEFORE FORGED_AFTER DROPS WAITING" once it ends
+// begins, "reply N FORGED_BEFORE FORGED_AFTER DROPS WAITING MS" once it ends
 // (DROPS: datagrams the kernel dropped on full receive queues meanwhile;
 // WAITING: "waiting" when the client's socket was still open for the genuine
-// reply, "gone" when it had given up or taken something else before).
+// reply, "gone" when it had given up or taken something else before; MS: when
+// the genuine reply was sent, in milliseconds since 1970).
 // usage: sntp_flood PORT UPSTREAM HOLD_MS TAIL_MS LOG
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -251,15 +252,19 @@ int main(int argc, char** argv) {
         pollfd Wait{Genuine, POLLIN, 0};
         ssize_t Length = poll(&Wait, 1, 2000) > 0 ? recv(Genuine, Reply.data(), Reply.size(), 0) : -1;
         bool Waiting = false;
+        long long SentMs = 0;
         if (Length > 0) {
             Flood.Drained();
             Waiting = ReceiveQueue(ntohs(Client.sin_port)) >= 0;
             sendto(Server, Reply.data(), static_cast<std::size_t>(Length), 0,
                    reinterpret_cast<const sockaddr*>(&Client), sizeof Client);
+            SentMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
         }
         const long After = Flood.For(TailMs);
-        std::fprintf(Log, "reply %d %ld %ld %ld %s\n", N, Before, After, ReceiveBufferErrors() - DropsBefore,
-                     Length <= 0 ? "no-genuine-reply" : Waiting ? "waiting" : "gone");
+        std::fprintf(Log, "reply %d %ld %ld %ld %s %lld\n", N, Before, After, ReceiveBufferErrors() - DropsBefore,
+                     Length <= 0 ? "no-genuine-reply" : Waiting ? "waiting" : "gone", SentMs);
         std::fflush(Log);
     }
 }
