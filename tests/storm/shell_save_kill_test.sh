@@ -24,8 +24,11 @@ mkdir -p "$folder"
 printf '; kept by hand\n[Config]\nHourReportEnable=0\nhotkey3=0\n\n[Window]\nposition=44\n' >"$DESKTOP_DIR/old.ini"
 
 # Up once it handles SIGTERM (the signal then leads to the exit's save; the
-# settings are read before the loop runs, and a signal is handled there).
+# settings are read before the loop runs, and a signal is handled there). The
+# name first: until the shell's child has become the program, the handlers
+# seen are the shell's.
 handles_term() {
+  [ "$(cat "/proc/$tembrel_pid/comm" 2>/dev/null)" = tembrel ] || return 1
   _mask=$(awk '/^SigCgt:/ { print substr($2, length($2) - 7) }' "/proc/$tembrel_pid/status" 2>/dev/null)
   [ -n "$_mask" ] && [ $(( 0x$_mask & 16384 )) != 0 ]
 }
