@@ -90,12 +90,13 @@ std::string CommentBlock(const std::vector<TLine>& Lines, std::size_t First, std
 }
 
 // Appends the lines of a comment as the parser keeps it (lines split by
-// "\n"), each ended by CRLF.
+// "\n"), each trimmed as the comments above the first entry are (a comment
+// may move there when the file is written) and ended by CRLF.
 void AppendComment(std::string& Output, const std::string& Comment) {
     std::size_t Start = 0;
     for (;;) {
         const std::size_t Stop = Comment.find('\n', Start);
-        Output += Comment.substr(Start, Stop == std::string::npos ? std::string::npos : Stop - Start);
+        Output += Trim(Comment.substr(Start, Stop == std::string::npos ? std::string::npos : Stop - Start));
         Output += "\r\n";
         if (Stop == std::string::npos) break;
         Start = Stop + 1;

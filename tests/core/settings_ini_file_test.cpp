@@ -132,6 +132,16 @@ TEST_F(IniFileTest, KeysUnderAnEmptySectionNameStayOutOfTheSectionAbove) {
     TIniFile Again(Platform, IniPath);
     EXPECT_EQ(Again.ReadInteger("w", "n", 0), 0);
     EXPECT_EQ(Again.ReadInteger("", "n", 0), 2);
+
+    // Where "[]" comes first it is not written, and the comment of its first
+    // key moves above the file's first entry: written the same at every save.
+    Store("[]\r\n; note \r\nn=2\r\n");
+    for (int Round = 0; Round < 2; ++Round) {
+        TIniFile Third(Platform, IniPath);
+        Third.WriteInteger("w", "x", 3);
+        Third.UpdateFile();
+        EXPECT_EQ(Stored(), "; note\r\nn=2\r\n\r\n[w]\r\nx=3\r\n") << "round " << Round;
+    }
 }
 
 TEST_F(IniFileTest, TheMarksCharacterInsideTheTextIsACharacterOfItsLine) {
