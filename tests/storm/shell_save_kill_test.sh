@@ -73,7 +73,7 @@ while [ "$i" -lt "$rounds" ]; do
   esac
   if ! cmp -s "$file" "$DESKTOP_DIR/$expected.ini"; then
     echo "round $i (killed $delay us into the save, $stage): the file is not the $expected one:"
-    ls -l "$folder"; head -c 400 "$file" 2>/dev/null
+    ls -l "$folder"; head -c 400 "$file" 2>/dev/null; echo
     bad=$((bad + 1))
   fi
   if [ -n "$(strays)" ]; then echo "round $i: stray files: $(strays)"; bad=$((bad + 1)); fi
