@@ -172,8 +172,14 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     FData->Header = CommentBlock(Lines, 0, First);
     FData->BlankAfterHeader = First > 0 && Trim(Lines[First - 1].Text).empty();
     FData->Trailer = CommentBlock(Lines, Last, Lines.size());
+    // The parser takes a mark at the start of what it is given for the
+    // file's own and drops it. Here the file's mark is gone already: one
+    // more is a character of the first line (as the lines were sorted above),
+    // and a line break before it keeps it so.
     const std::size_t Begin = Lines[First].Begin;
-    Ini.LoadData(Content.data() + Begin, Lines[Last - 1].End - Begin);
+    std::string Entries = Content.substr(Begin, Lines[Last - 1].End - Begin);
+    if (Entries.compare(0, 3, Utf8Bom) == 0) Entries.insert(0, "\n");
+    Ini.LoadData(Entries.data(), Entries.size());
 }
 
 TIniFile::~TIniFile() = default;
@@ -277,7 +283,10 @@ std::string TIniFile::EncodedText() {
     case TIniEncoding::ieUtf8Bom:
         return Utf8Bom + Content;
     case TIniEncoding::ieUtf8:
-        return Content;
+        // Unless the text begins with the mark's character, which the next
+        // read would take for the mark.
+        if (Content.compare(0, 3, Utf8Bom) != 0) return Content;
+        break;
     case TIniEncoding::ieAnsi: {
         // The bytes must also read back as ANSI: once the lines that the
         // parser drops are gone, the rest may be valid UTF-8 beyond ASCII (or

@@ -134,6 +134,34 @@ TEST_F(IniFileTest, KeysUnderAnEmptySectionNameStayOutOfTheSectionAbove) {
     EXPECT_EQ(Again.ReadInteger("", "n", 0), 2);
 }
 
+TEST_F(IniFileTest, TheMarksCharacterInsideTheTextIsACharacterOfItsLine) {
+    const std::string Mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* Name;
+        std::string Stored;
+        std::string Key; // the key that holds 1
+        std::string Written;
+    } Cases[] = {
+        // A doubled mark before a line that would open a section across
+        // the line break.
+        {"after the mark", Mark + Mark + "[=\r\nx]\r\nk=1\r\n", "k", Mark + Mark + "[=\r\nk=1\r\n\r\n[w]\r\nx=3\r\n"},
+        // A file without a mark whose first kept line begins with its
+        // character.
+        {"without a mark", "x\r\n" + Mark + "k=1\r\n", Mark + "k", Mark + Mark + "k=1\r\n\r\n[w]\r\nx=3\r\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Store(Case.Stored);
+        for (int Round = 0; Round < 2; ++Round) {
+            TIniFile Ini(Platform, IniPath);
+            EXPECT_EQ(Ini.ReadInteger("", Case.Key, 0), 1);
+            Ini.WriteInteger("w", "x", 3);
+            Ini.UpdateFile();
+            EXPECT_EQ(Stored(), Case.Written) << "round " << Round;
+        }
+    }
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
