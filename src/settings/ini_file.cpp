@@ -16,6 +16,17 @@ namespace {
 const char Utf8Bom[] = "\xEF\xBB\xBF";
 const char Utf16LeBom[] = "\xFF\xFE";
 
+// How the reader takes a file's bytes: by its mark, else as UTF-8 when they
+// are valid UTF-8 beyond ASCII (as earlier versions of the program wrote it),
+// else in the ANSI code page.
+TIniEncoding DetectEncoding(const std::string& Bytes) {
+    if (Bytes.compare(0, 2, Utf16LeBom) == 0) return TIniEncoding::ieUtf16Le;
+    if (Bytes.compare(0, 3, Utf8Bom) == 0) return TIniEncoding::ieUtf8Bom;
+    if (!IsValidUtf8(Bytes)) return TIniEncoding::ieAnsi;
+    const bool BeyondAscii = std::any_of(Bytes.begin(), Bytes.end(), [](char C) { return C & 0x80; });
+    return BeyondAscii ? TIniEncoding::ieUtf8 : TIniEncoding::ieAnsi;
+}
+
 bool IsCommentLine(const std::string& Trimmed) {
     return !Trimmed.empty() && (Trimmed[0] == ';' || Trimmed[0] == '#');
 }
@@ -117,19 +128,24 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
 
     std::string Content;
     if (!FPlatform.ReadWholeFile(FFileName, Content)) Content.clear();
-    if (Content.compare(0, 2, Utf16LeBom) == 0) {
-        FEncoding = TIniEncoding::ieUtf16Le;
+    FEncoding = DetectEncoding(Content);
+    switch (FEncoding) {
+    case TIniEncoding::ieUtf16Le:
         Content = Utf16LeToUtf8(Content.substr(2));
-    } else if (Content.compare(0, 3, Utf8Bom) == 0) {
-        FEncoding = TIniEncoding::ieUtf8Bom;
+        break;
+    case TIniEncoding::ieUtf8Bom:
         Content.erase(0, 3);
-    } else if (!IsValidUtf8(Content)) {
+        break;
+    case TIniEncoding::ieUtf8:
+        break;
+    case TIniEncoding::ieAnsi:
         Content = FPlatform.AnsiToUtf8(Content);
-    } else if (std::any_of(Content.begin(), Content.end(), [](char C) { return C & 0x80; })) {
-        // Text beyond ASCII in valid UTF-8 without a mark: written so by an
-        // earlier version of the program, and kept so.
-        FEncoding = TIniEncoding::ieUtf8;
+        break;
     }
+    // A NUL byte is no text. The parser would take it for the end of the
+    // file and lose every line after it (a file cut short by a crash is
+    // often padded with them): leave the NULs out.
+    Content.erase(std::remove(Content.begin(), Content.end(), '\0'), Content.end());
 
     // A "[" line without its "]" is no section header. The parser would look
     // for the bracket on the lines below and make one section of them all,
@@ -156,8 +172,14 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     FData->Header = CommentBlock(Lines, 0, First);
     FData->BlankAfterHeader = First > 0 && Trim(Lines[First - 1].Text).empty();
     FData->Trailer = CommentBlock(Lines, Last, Lines.size());
+    // The parser takes a mark at the start of what it is given for the
+    // file's own and drops it. Here the file's mark is gone already: one
+    // more is a character of the first line (as the lines were sorted above),
+    // and a line break before it keeps it so.
     const std::size_t Begin = Lines[First].Begin;
-    Ini.LoadData(Content.data() + Begin, Lines[Last - 1].End - Begin);
+    std::string Entries = Content.substr(Begin, Lines[Last - 1].End - Begin);
+    if (Entries.compare(0, 3, Utf8Bom) == 0) Entries.insert(0, "\n");
+    Ini.LoadData(Entries.data(), Entries.size());
 }
 
 TIniFile::~TIniFile() = default;
@@ -226,12 +248,14 @@ std::string TIniFile::Text() const {
     for (const CSimpleIniA::Entry& Section : Sections) {
         const CSimpleIniA::TKeyVal* Keys = Ini.GetSection(Section.pItem);
         const bool Named = *Section.pItem != 0;
-        // Keys above the first section header have no header to write.
+        // The keys above the first section header and those under "[]" are
+        // one section to the parser: it needs its empty header only where it
+        // does not come first, or its keys would join the section above.
         if (!Named && (!Keys || Keys->empty())) continue;
         if (!FirstSection) Output += "\r\n";
-        FirstSection = false;
         if (Section.pComment) AppendComment(Output, Section.pComment);
-        if (Named) Output += std::string("[") + Section.pItem + "]\r\n";
+        if (Named || !FirstSection) Output += std::string("[") + Section.pItem + "]\r\n";
+        FirstSection = false;
         if (!Keys) continue;
         std::vector<const CSimpleIniA::TKeyVal::value_type*> Entries;
         for (const auto& Entry : *Keys)
@@ -259,14 +283,22 @@ std::string TIniFile::EncodedText() {
     case TIniEncoding::ieUtf8Bom:
         return Utf8Bom + Content;
     case TIniEncoding::ieUtf8:
-        return Content;
-    case TIniEncoding::ieAnsi:
+        // Unless the text begins with the mark's character, which the next
+        // read would take for the mark.
+        if (Content.compare(0, 3, Utf8Bom) != 0) return Content;
+        break;
+    case TIniEncoding::ieAnsi: {
+        // The bytes must also read back as ANSI: once the lines that the
+        // parser drops are gone, the rest may be valid UTF-8 beyond ASCII (or
+        // begin like a mark) and would read as other text the next time.
+        std::string Ansi;
+        if (FPlatform.Utf8ToAnsi(Content, Ansi) && DetectEncoding(Ansi) == TIniEncoding::ieAnsi) return Ansi;
         break;
     }
-    std::string Ansi;
-    if (FPlatform.Utf8ToAnsi(Content, Ansi)) return Ansi;
-    // A text the code page cannot hold: UTF-8 with its mark, which the
-    // profile functions and the editors recognise, rather than a lossy file.
+    }
+    // A text the code page cannot hold, or bytes that would not read back as
+    // this text: UTF-8 with its mark, which the profile functions and the
+    // editors recognise, rather than a lossy or misread file.
     FEncoding = TIniEncoding::ieUtf8Bom;
     return Utf8Bom + Content;
 }

@@ -17,7 +17,10 @@
 //   wrote it. It is written back in the encoding it had, with CRLF line ends
 //   on every platform; a new file (or one of plain ASCII) in the ANSI code
 //   page, as the profile functions write it, or in UTF-8 with a BOM when a
-//   text in it has no form in that code page.
+//   text in it has no form in that code page, or when the bytes written would
+//   read back as other text (a file read as ANSI because of bytes in lines
+//   that are not kept may be valid UTF-8 without them). NUL bytes are left
+//   out: they are no text.
 // - Writes are collected in memory. UpdateFile replaces the whole file at
 //   once, so a failure never leaves half of the values on disk; writes that
 //   were never flushed are dropped with the object.

@@ -118,6 +118,50 @@ TEST_F(IniFileTest, ALineOpeningASectionWithoutItsBracketIsNoHeader) {
     }
 }
 
+TEST_F(IniFileTest, KeysUnderAnEmptySectionNameStayOutOfTheSectionAbove) {
+    Store("top=1\r\n[w]\r\n[]\r\nn=2\r\n");
+    TIniFile Ini(Platform, IniPath);
+    Ini.WriteInteger("w", "x", 3);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "top=1\r\nn=2\r\n\r\n[w]\r\nx=3\r\n");
+    Store("[w]\r\n[]\r\nn=2\r\n");
+    TIniFile Second(Platform, IniPath);
+    Second.WriteInteger("w", "x", 3);
+    Second.UpdateFile();
+    EXPECT_EQ(Stored(), "[w]\r\nx=3\r\n\r\n[]\r\nn=2\r\n");
+    TIniFile Again(Platform, IniPath);
+    EXPECT_EQ(Again.ReadInteger("w", "n", 0), 0);
+    EXPECT_EQ(Again.ReadInteger("", "n", 0), 2);
+}
+
+TEST_F(IniFileTest, TheMarksCharacterInsideTheTextIsACharacterOfItsLine) {
+    const std::string Mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* Name;
+        std::string Stored;
+        std::string Key; // the key that holds 1
+        std::string Written;
+    } Cases[] = {
+        // A doubled mark before a line that would open a section across
+        // the line break.
+        {"after the mark", Mark + Mark + "[=\r\nx]\r\nk=1\r\n", "k", Mark + Mark + "[=\r\nk=1\r\n\r\n[w]\r\nx=3\r\n"},
+        // A file without a mark whose first kept line begins with its
+        // character.
+        {"without a mark", "x\r\n" + Mark + "k=1\r\n", Mark + "k", Mark + Mark + "k=1\r\n\r\n[w]\r\nx=3\r\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Store(Case.Stored);
+        for (int Round = 0; Round < 2; ++Round) {
+            TIniFile Ini(Platform, IniPath);
+            EXPECT_EQ(Ini.ReadInteger("", Case.Key, 0), 1);
+            Ini.WriteInteger("w", "x", 3);
+            Ini.UpdateFile();
+            EXPECT_EQ(Stored(), Case.Written) << "round " << Round;
+        }
+    }
+}
+
 TEST_F(IniFileTest, NewFileListsSectionsAndKeysInTheOrderWrittenWithCrLf) {
     TIniFile Ini(Platform, IniPath);
     EXPECT_EQ(Ini.ReadInteger("Window", "State", 7), 7);
@@ -244,6 +288,17 @@ TEST_F(IniFileTest, ReadsEveryEncodingAndWritesTheFileBackInItsOwn) {
              Utf16("\r\n"),
          "\xF0\x9F\x98\x80早", "", Bom16 + Utf16("[Config]\r\nMsgFile=") + std::string("\x3D\xD8\x00\xDE\xE9\x65", 6) +
              Utf16("\r\nAlarmStr=\r\n")},
+        // Read as ANSI because of a byte in a line the parser drops; without
+        // it the ANSI bytes are valid UTF-8 and would read as "café".
+        {"ANSI only in a dropped line", "[Config]\r\nbroken \xff line\r\nMsgFile=caf\xc3\xa9\r\n", "cafÃ©", "a",
+         Bom8 + "[Config]\r\nMsgFile=cafÃ©\r\nAlarmStr=a\r\n"},
+        // ANSI bytes that would begin like a mark.
+        {"ANSI beginning like a mark", "x\xff\r\n\xff\xfe=1\r\n[Config]\r\nMsgFile=\xe9\r\n", "é", "a",
+         Bom8 + "ÿþ=1\r\n\r\n[Config]\r\nMsgFile=é\r\nAlarmStr=a\r\n"},
+        // A byte that is not UTF-8 under the mark stays a byte of that line;
+        // the mark still holds for the rest of the file.
+        {"UTF-8 with BOM and a stray byte", Bom8 + "[Config]\r\nTimeFor\xe1mat24=1\r\nMsgFile=提醒\r\n", "提醒", "é",
+         Bom8 + "[Config]\r\nTimeFor\xe1mat24=1\r\nMsgFile=提醒\r\nAlarmStr=é\r\n"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -253,7 +308,18 @@ TEST_F(IniFileTest, ReadsEveryEncodingAndWritesTheFileBackInItsOwn) {
         Ini.WriteString("Config", "AlarmStr", Case.NewValue);
         Ini.UpdateFile();
         EXPECT_EQ(Stored(), Case.Written);
+        TIniFile Again(Platform, IniPath);
+        EXPECT_EQ(Again.ReadString("Config", "MsgFile", "(missing)"), Case.Value) << "read back";
     }
+}
+
+TEST_F(IniFileTest, ANulByteLosesNoLineAfterIt) {
+    Store(std::string("[Config]\r\nMenu\0XP=1\r\nExtra=kept\r\n\0\0\0\0", 37));
+    TIniFile Ini(Platform, IniPath);
+    EXPECT_EQ(Ini.ReadInteger("Config", "MenuXP", 0), 1);
+    Ini.WriteInteger("Config", "hotkey1", 0);
+    Ini.UpdateFile();
+    EXPECT_EQ(Stored(), "[Config]\r\nMenuXP=1\r\nExtra=kept\r\nhotkey1=0\r\n");
 }
 
 TEST_F(IniFileTest, ANewFileIsWrittenInTheAnsiCodePageWhenItCan) {

@@ -5,15 +5,18 @@
 #include "platform/linux/qt_canvas.h"
 #include "resources/pictures.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QWidget>
 
@@ -31,6 +34,18 @@ int RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, c
     QPushButton* Cancel = WithCancel ? Box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole) : nullptr;
     Box.setDefaultButton(Ok);
     Box.setEscapeButton(Cancel ? Cancel : Ok);
+    // Ctrl+C copies the caption, the text and the buttons, as the system's
+    // own boxes on Windows do: a user can paste what a box said.
+    QObject::connect(new QShortcut(QKeySequence::Copy, &Box), &QShortcut::activated, &Box, [&Box] {
+        const QString Rule = QStringLiteral("---------------------------\n");
+        QString Buttons;
+        for (QAbstractButton* Button : Box.buttons())
+            Buttons += Button->text() + QStringLiteral("   ");
+        QString Body = Box.text();
+        Body.replace('\r', '\n');
+        QGuiApplication::clipboard()->setText(Rule + Box.windowTitle() + '\n' + Rule + Body + '\n' + Rule + Buttons +
+                                              '\n' + Rule);
+    });
     if (Modeless) {
         // exec() would make it modal: wait for it in a loop of our own.
         Box.setWindowModality(Qt::NonModal);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 COLORREF ToColorRef(TColor Color) {
@@ -83,47 +84,162 @@ bool IsCjk(wchar_t C) {
     return (C >= 0x2E80 && C <= 0x9FFF) || (C >= 0xF900 && C <= 0xFAFF) || (C >= 0xFF00 && C <= 0xFFEF);
 }
 
-// The characters of Text that the font selected into DC has no glyph of.
-std::wstring MissingGlyphs(HDC DC, const std::wstring& Text) {
-    std::vector<WORD> Glyphs(Text.size());
-    if (GetGlyphIndicesW(DC, Text.c_str(), static_cast<int>(Text.size()), Glyphs.data(),
-                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-        return {};
-    std::wstring Missing;
-    for (std::size_t I = 0; I < Text.size(); ++I)
-        if (Glyphs[I] == 0xFFFF && Text[I] >= 0x20) Missing += Text[I];
-    return Missing;
+bool IsArrow(wchar_t C) {
+    return C >= 0x2190 && C <= 0x21FF;
 }
 
-// The font to draw Text in. The font asked for, unless it lacks a symbol
-// that is not Chinese (Wine's Tahoma has no arrows, and the system takes
-// them from another font at another size and baseline): then the first
-// installed Chinese face that has every character, at the same size.
-// Chinese characters alone are left to the system's own font links.
-HFONT TextFont(HDC DC, const TFont& Font, bool Smooth, const std::wstring& Text) {
-    HFONT Wanted = FontHandle(Font, Smooth);
-    bool OnlyBasic = true;
-    for (const wchar_t C : Text)
-        if (C >= 0x80) OnlyBasic = false;
-    if (OnlyBasic) return Wanted;
-    HGDIOBJ Old = SelectObject(DC, Wanted);
-    HFONT Result = Wanted;
-    const std::wstring Missing = MissingGlyphs(DC, Text);
-    const bool OnlyChineseMissing =
-        std::all_of(Missing.begin(), Missing.end(), [](wchar_t C) { return IsCjk(C); });
-    if (!OnlyChineseMissing) {
+constexpr WORD NoGlyph = 0xFFFF;
+
+// The glyph of C in the font selected into DC, or NoGlyph. Unlike drawing,
+// this never looks into the fonts the system links to the face.
+WORD GlyphIndex(HDC DC, wchar_t C) {
+    WORD Glyph = NoGlyph;
+    if (GetGlyphIndicesW(DC, &C, 1, &Glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) return NoGlyph;
+    return Glyph;
+}
+
+// How far the ink of C reaches below the baseline, in pixels; false when the
+// face has no outline of it (bitmap faces).
+bool InkDepth(HDC DC, wchar_t C, int& Depth) {
+    const WORD Glyph = GlyphIndex(DC, C);
+    if (Glyph == NoGlyph) return false;
+    GLYPHMETRICS Metrics{};
+    const MAT2 Identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    if (GetGlyphOutlineW(DC, Glyph, GGO_METRICS | GGO_GLYPH_INDEX, &Metrics, 0, nullptr, &Identity) ==
+        GDI_ERROR)
+        return false;
+    Depth = static_cast<int>(Metrics.gmBlackBoxY) - Metrics.gmptGlyphOrigin.y;
+    return true;
+}
+
+// Whether the font's arrows stand on the line. Some Chinese faces (WenQuanYi
+// among them) draw them thin and hanging into the descender, well below the
+// ideographs around them, so that "Shift+↑" in the menu and the hotkey list
+// looks out of line. An arrow may reach as deep as the face's ideographs do,
+// or a tenth of the height when that is more.
+bool ArrowsStandOnLine(HDC DC, HFONT Font) {
+    static std::map<HFONT, bool> Known;
+    const auto Found = Known.find(Font);
+    if (Found != Known.end()) return Found->second;
+    HGDIOBJ Old = SelectObject(DC, Font);
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(DC, &Metrics);
+    int Allowed = (Metrics.tmHeight - Metrics.tmInternalLeading + 9) / 10;
+    int Ideograph = 0;
+    if (InkDepth(DC, L'\x56FD', Ideograph)) Allowed = std::max(Allowed, Ideograph); // 国
+    bool Stands = true;
+    for (const wchar_t Arrow : {L'\x2191', L'\x2193'}) { // ↑ ↓
+        int Depth = 0;
+        if (GlyphIndex(DC, Arrow) == NoGlyph)
+            Stands = false;
+        else if (InkDepth(DC, Arrow, Depth) && Depth > Allowed)
+            Stands = false;
+    }
+    SelectObject(DC, Old);
+    Known[Font] = Stands;
+    return Stands;
+}
+
+// The font to draw C in when the font asked for cannot show it well: it
+// lacks a symbol that is not Chinese (a Latin face such as Tahoma may have
+// no arrows), or its arrows hang below the line. Then the first
+// installed Chinese face that shows C well, at the same size; nullptr when
+// the font asked for will do, or no face does better. Chinese characters are
+// left to the system's own font links.
+HFONT StandInFont(HDC DC, HFONT Wanted, const TFont& Font, bool Smooth, wchar_t C) {
+    if (C < 0x80 || IsCjk(C) || (C >= 0xD800 && C <= 0xDFFF)) return nullptr;
+    using TKey = std::pair<HFONT, wchar_t>;
+    static std::map<TKey, HFONT> Known;
+    const TKey Key{Wanted, C};
+    const auto Found = Known.find(Key);
+    if (Found != Known.end()) return Found->second;
+    auto ShowsWell = [&](HFONT Candidate) {
+        HGDIOBJ Old = SelectObject(DC, Candidate);
+        const bool Has = GlyphIndex(DC, C) != NoGlyph;
+        SelectObject(DC, Old);
+        return Has && (!IsArrow(C) || ArrowsStandOnLine(DC, Candidate));
+    };
+    HFONT Result = nullptr;
+    if (!ShowsWell(Wanted)) {
         for (const wchar_t* Face : ChineseFaces) {
             if (!InstalledFaces().count(Face)) continue;
             HFONT Candidate = FaceFontHandle(Font, Smooth, Face);
-            SelectObject(DC, Candidate);
-            if (MissingGlyphs(DC, Text).empty()) {
+            if (Candidate != Wanted && ShowsWell(Candidate)) {
                 Result = Candidate;
                 break;
             }
         }
     }
-    SelectObject(DC, Old);
+    Known[Key] = Result;
     return Result;
+}
+
+// A stretch of text drawn in one font.
+struct TRun {
+    std::wstring Text;
+    HFONT Font;
+};
+
+// Text cut where its font changes: the font asked for, and stand-ins for
+// the characters it cannot show well. A character after an access-key "&"
+// stays with the "&", so that the system still underlines it.
+std::vector<TRun> FontRuns(HDC DC, const TFont& Font, bool Smooth, const std::wstring& Text, bool Prefixes) {
+    HFONT Wanted = FontHandle(Font, Smooth);
+    std::vector<TRun> Runs;
+    bool AfterPrefix = false;
+    for (const wchar_t C : Text) {
+        HFONT Use = Wanted;
+        if (!AfterPrefix)
+            if (HFONT StandIn = StandInFont(DC, Wanted, Font, Smooth, C)) Use = StandIn;
+        AfterPrefix = Prefixes && C == L'&' && !AfterPrefix;
+        if (Runs.empty() || Runs.back().Font != Use)
+            Runs.push_back({std::wstring(1, C), Use});
+        else
+            Runs.back().Text += C;
+    }
+    if (Runs.empty()) Runs.push_back({Text, Wanted});
+    return Runs;
+}
+
+// Draws one line of text run by run on the baseline of the font asked for,
+// placed in Rect as the system places a line of that font.
+void DrawRuns(HDC DC, std::vector<TRun>& Runs, HFONT Wanted, const RECT& Rect, UINT Flags) {
+    const UINT RunFlags = DT_SINGLELINE | DT_NOCLIP | (Flags & DT_NOPREFIX);
+    std::vector<int> Widths;
+    int Total = 0;
+    for (TRun& Run : Runs) {
+        SelectObject(DC, Run.Font);
+        RECT Measured{0, 0, 0, 0};
+        DrawTextExW(DC, Run.Text.data(), static_cast<int>(Run.Text.size()), &Measured, RunFlags | DT_CALCRECT,
+                    nullptr);
+        Widths.push_back(Measured.right - Measured.left);
+        Total += Widths.back();
+    }
+    SelectObject(DC, Wanted);
+    TEXTMETRICW Line{};
+    GetTextMetricsW(DC, &Line);
+    int X = Rect.left;
+    if (Flags & DT_CENTER)
+        X = Rect.left + (Rect.right - Rect.left - Total) / 2;
+    else if (Flags & DT_RIGHT)
+        X = Rect.right - Total;
+    int Top = Rect.top;
+    if ((Flags & DT_SINGLELINE) && (Flags & DT_VCENTER))
+        Top = Rect.top + (Rect.bottom - Rect.top - Line.tmHeight) / 2;
+    else if ((Flags & DT_SINGLELINE) && (Flags & DT_BOTTOM))
+        Top = Rect.bottom - Line.tmHeight;
+    const int Baseline = Top + Line.tmAscent;
+    const int Saved = SaveDC(DC);
+    if (!(Flags & DT_NOCLIP)) IntersectClipRect(DC, Rect.left, Rect.top, Rect.right, Rect.bottom);
+    for (std::size_t I = 0; I < Runs.size(); ++I) {
+        SelectObject(DC, Runs[I].Font);
+        TEXTMETRICW Metrics{};
+        GetTextMetricsW(DC, &Metrics);
+        RECT Out{X, Baseline - Metrics.tmAscent, X + Widths[I], Baseline + Metrics.tmDescent};
+        DrawTextExW(DC, Runs[I].Text.data(), static_cast<int>(Runs[I].Text.size()), &Out, RunFlags, nullptr);
+        X += Widths[I];
+    }
+    RestoreDC(DC, Saved);
 }
 
 } // namespace
@@ -223,27 +339,46 @@ void TGdiCanvas::LineTo(int X, int Y) {
 
 void TGdiCanvas::DrawTextInRect(const TRect& Rect, const std::string& Text, uint32_t Flags) {
     std::wstring Wide = Utf8ToWide(Text);
-    HGDIOBJ OldFont = SelectObject(FDC, TextFont(FDC, Font, SmoothText, Wide));
+    HFONT Wanted = FontHandle(Font, SmoothText);
+    std::vector<TRun> Runs = FontRuns(FDC, Font, SmoothText, Wide, !(Flags & DT_NOPREFIX));
+    HGDIOBJ OldFont = SelectObject(FDC, Wanted);
     SetTextColor(FDC, ToColorRef(Font.Color));
     SetBkMode(FDC, TransparentText ? TRANSPARENT : OPAQUE);
     if (!TransparentText) SetBkColor(FDC, ToColorRef(Brush.Color));
     RECT R{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-    DrawTextExW(FDC, Wide.data(), static_cast<int>(Wide.size()), &R, Flags, nullptr);
+    // Wrapped, shortened or right-to-left text is laid out by the system
+    // alone: then the whole text takes the stand-in face.
+    const bool OneLine = Wide.find_first_of(L"\r\n") == std::wstring::npos &&
+                         !(Flags & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS |
+                                    DT_RTLREADING | DT_EXPANDTABS));
+    if (Runs.size() > 1 && OneLine) {
+        DrawRuns(FDC, Runs, Wanted, R, Flags);
+    } else {
+        for (const TRun& Run : Runs)
+            if (Run.Font != Wanted) {
+                SelectObject(FDC, Run.Font);
+                break;
+            }
+        DrawTextExW(FDC, Wide.data(), static_cast<int>(Wide.size()), &R, Flags, nullptr);
+    }
     SelectObject(FDC, OldFont);
 }
 
 TPoint TGdiCanvas::TextExtent(const std::string& Text) {
     const std::wstring Wide = Utf8ToWide(Text);
-    HGDIOBJ OldFont = SelectObject(FDC, TextFont(FDC, Font, SmoothText, Wide));
-    SIZE Size{0, 0};
-    GetTextExtentPoint32W(FDC, Wide.c_str(), static_cast<int>(Wide.size()), &Size);
-    if (Wide.empty()) {
-        TEXTMETRICW Metrics{};
-        GetTextMetricsW(FDC, &Metrics);
-        Size.cy = Metrics.tmHeight;
+    HFONT Wanted = FontHandle(Font, SmoothText);
+    HGDIOBJ OldFont = SelectObject(FDC, Wanted);
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(FDC, &Metrics);
+    TPoint Extent{0, Metrics.tmHeight};
+    for (const TRun& Run : FontRuns(FDC, Font, SmoothText, Wide, false)) {
+        SelectObject(FDC, Run.Font);
+        SIZE Size{0, 0};
+        GetTextExtentPoint32W(FDC, Run.Text.c_str(), static_cast<int>(Run.Text.size()), &Size);
+        Extent.X += Size.cx;
     }
     SelectObject(FDC, OldFont);
-    return {Size.cx, Size.cy};
+    return Extent;
 }
 
 void TGdiCanvas::DrawBitmap(int X, int Y, const TBitmap& Bitmap) {
