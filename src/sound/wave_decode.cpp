@@ -125,7 +125,7 @@ TWaveSound DecodeWave(const std::string& Bytes) {
             Sound.Samples.push_back(static_cast<int16_t>(Le(Bytes, Body + I, 2)));
     } else if (Format.Tag == WaveFormatPcm && Format.Bits == 8) {
         for (std::size_t I = 0; I < Size; ++I)
-            Sound.Samples.push_back(static_cast<int16_t>((static_cast<uint8_t>(Bytes[Body + I]) - 128) << 8));
+            Sound.Samples.push_back(static_cast<int16_t>((static_cast<uint8_t>(Bytes[Body + I]) - 128) * 256));
     } else if (Format.Tag == WaveFormatImaAdpcm && Format.Bits == 4 && Format.BlockAlign > 0) {
         for (std::size_t B = 0; B < Size; B += Format.BlockAlign)
             DecodeImaBlock(Bytes, Body + B, std::min<std::size_t>(Format.BlockAlign, Size - B),

@@ -102,10 +102,10 @@ protected:
     // Feeds Tembrel's events to the hotkeys until one fires or a second passed.
     void Pump() {
         const size_t Before = FFired.size();
-        WaitEvent(FOwn, [&](xcb_generic_event_t* Event) {
+        std::free(WaitEvent(FOwn, [&](xcb_generic_event_t* Event) {
             FHotkeys->HandleEvent(Event);
             return FFired.size() > Before;
-        });
+        }));
     }
 
     // Whether a press of Keysym arrives at the other program's window

@@ -77,7 +77,13 @@ expected=$(cat "$DESKTOP_DIR/expected")
 check "the sink ends at the implied level ($expected: $(sink_volumes "$sink"))" \
   desktop_wait 5 volumes_are "$sink" "$expected"
 rss_after=$(rss_kib)
-check "resident memory within 1 MiB ($rss_before -> $rss_after KiB)" test $((rss_after - rss_before)) -le 1024
+# A sanitized build holds freed memory in quarantine and grows its shadow, so
+# its resident size tells nothing; LeakSanitizer looks for leaks at the exit.
+if [ -n "${TEMBREL_SANITIZED:-}" ]; then
+  echo "skipped: resident memory in a sanitized build ($rss_before -> $rss_after KiB)"
+else
+  check "resident memory within 1 MiB ($rss_before -> $rss_after KiB)" test $((rss_after - rss_before)) -le 1024
+fi
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 20

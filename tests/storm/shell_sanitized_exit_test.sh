@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Linux program's own life under the sanitizers: start, a few commands
 # (the main window shown and hidden, the About box, a channel entry of the
-# tray menu that puts up a notice), then the exit from the menu and by
-# SIGTERM. Each run must end with 0 and without a sanitizer report.
+# tray menu and a volume hotkey, each putting up a notice), then the exit
+# from the menu and by SIGTERM, the latter while a notice is still showing.
+# Each run must end with 0 and without a sanitizer report.
 # Usage: shell_sanitized_exit_test.sh TEMBREL SCREENSHOT_FOLDER
 set -u
 TEMBREL=$1 SHOTS=$2
@@ -32,8 +33,14 @@ for way in menu TERM; do
   check "$way: the About box opens" desktop_wait 10 visible_window '^关于 Tembrel'
   xdotool key Return
   desktop_wait 5 no_window '^关于 Tembrel'
+  open_tray_menu && xdotool key l
+  check "$way: the menu's left channel shows its notice" desktop_wait 10 visible_window '^左声道'
+  # The bar covers the tray until it closes.
+  desktop_wait 10 no_notice
+  xdotool key shift+Up
+  check "$way: Shift+Up shows its notice" desktop_wait 10 visible_window '^左声道音量'
   case $way in
-    menu) open_tray_menu && xdotool key x ;;
+    menu) desktop_wait 10 no_notice; open_tray_menu && xdotool key x ;;
     TERM) kill -TERM "$tembrel_pid" ;;
   esac
   tembrel_wait_end 30 || tembrel_kill

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <list>
 #include <thread>
 
 namespace {
@@ -115,6 +116,9 @@ struct TPulseOutput::TState {
         TState* S;
         uint64_t Seq;
     };
+    // The sink queries under way. A query that goes with its context is
+    // cancelled without a call back, so the state owns them, not the reply.
+    std::list<TSinkQuery> Queries;
 
     void Connect();
     void LimitStart();
@@ -143,8 +147,10 @@ void TPulseOutput::TState::Connect() {
             switch (pa_context_get_state(C)) {
             case PA_CONTEXT_READY:
                 S->Connected = true;
-                pa_context_subscribe(C, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER),
-                                     nullptr, nullptr);
+                if (pa_operation* Op = pa_context_subscribe(
+                        C, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
+                        nullptr))
+                    pa_operation_unref(Op);
                 S->QueryServer();
                 break;
             case PA_CONTEXT_FAILED:
@@ -213,6 +219,7 @@ void TPulseOutput::TState::ScheduleRetry() {
                 pa_context_unref(S->Context);
                 S->Context = nullptr;
             }
+            S->Queries.clear(); // the lost context cancelled them
             S->Connect();
         },
         this);
@@ -249,13 +256,13 @@ void TPulseOutput::TState::QueryServer() {
 }
 
 void TPulseOutput::TState::QuerySink(const std::string& SinkName) {
-    auto* Query = new TSinkQuery{this, WriteSeq};
+    TSinkQuery* Query = &Queries.emplace_back(TSinkQuery{this, WriteSeq});
     pa_operation* Op = pa_context_get_sink_info_by_name(
         Context, SinkName.c_str(),
         [](pa_context*, const pa_sink_info* Info, int Eol, void* User) {
             auto* Q = static_cast<TSinkQuery*>(User);
             if (Eol) {
-                delete Q;
+                Q->S->Queries.remove_if([Q](const TSinkQuery& Pending) { return &Pending == Q; });
                 return;
             }
             TState* S = Q->S;
@@ -269,7 +276,7 @@ void TPulseOutput::TState::QuerySink(const std::string& SinkName) {
     if (Op)
         pa_operation_unref(Op);
     else
-        delete Query;
+        Queries.pop_back();
 }
 
 void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
