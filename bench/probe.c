@@ -46,7 +46,16 @@ static void SleepMs(int Ms) {
     nanosleep(&T, NULL);
 }
 
+/* A window may go between listing it and asking about it (a program that
+ * starts makes and drops windows): such an error is no reason to stop. */
+static int IgnoreError(Display* D, XErrorEvent* E) {
+    (void)D;
+    (void)E;
+    return 0;
+}
+
 static Display* Open(void) {
+    XSetErrorHandler(IgnoreError);
     Display* D = XOpenDisplay(NULL);
     if (!D) {
         fprintf(stderr, "probe: no display\n");

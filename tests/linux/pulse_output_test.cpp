@@ -205,6 +205,20 @@ TEST_F(PulseOutput, NewDefaultSinkGetsTheRoutingAtItsOwnLevel) {
     EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(35) * 65535.0 / 65536)) << 16);
 }
 
+// The connection is made in the background: a write in the first instant
+// waits for it and acts; without a server the first call answers at once.
+TEST_F(PulseOutput, TheFirstCallWaitsForTheConnectionUnderWay) {
+    FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server());
+    EXPECT_EQ(FOutput->WriteWord(655 * 30 * 0x10001), mmNoError);
+    WaitForVolumes({Percent(30), Percent(30)});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(30), Percent(30)}));
+
+    TPulseOutput Missing("Tembrel test", "unix:" + FDir + "/none");
+    uint32_t Read = 0;
+    EXPECT_EQ(Missing.ReadWord(Read), mmBadDeviceId);
+    EXPECT_EQ(Missing.WriteWord(655 * 10), mmBadDeviceId);
+}
+
 TEST_F(PulseOutput, SurroundAndMonoSinks) {
     Pactl("load-module module-null-sink sink_name=surround channels=6 channel_map=front-left,front-right,"
           "front-center,lfe,rear-left,rear-right");

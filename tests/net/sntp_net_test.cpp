@@ -264,9 +264,14 @@ TEST(AsioTransport, ConnectsOnceCutsLongDatagramsAndSkipsEmptyOnes) {
 // ---- a flood of forged datagrams during a time check -------------------------
 
 TEST(FaultServer, AFloodOfForgedRepliesNeverSetsTheClockAndTheGenuineOneIsTaken) {
-    // 1,500 datagrams from the server's own address and port around each
+    // 160 datagrams from the server's own address and port around each
     // genuine reply, spread over 300 ms: every way a reply can fail the
     // checks, each with a time of its own that must never reach the clock.
+    // No more than the kernel queues for a slow reader (about 80 wait before
+    // the genuine reply): a flood that overflows the receive buffer drops the
+    // genuine reply with the forged ones, and no client could take it then.
+    // The end-to-end flood on the Linux program sends tens of thousands while
+    // it watches the queue.
     const TNtpTimestamp Forged{3100000000u, 0};
     const std::function<std::string(const std::string&, int)> Fakes[] = {
         [&](const std::string&, int I) { return Reply(std::string(48, static_cast<char>(I)), Forged); },
@@ -278,7 +283,7 @@ TEST(FaultServer, AFloodOfForgedRepliesNeverSetsTheClockAndTheGenuineOneIsTaken)
         [&](const std::string& R, int) { return Reply(R, Forged).substr(0, 47); },
         [&](const std::string& R, int) { return Reply(R, TNtpTimestamp{0, 0}); },
     };
-    const int Flood = 1500;
+    const int Flood = 160;
     TFaultServer Server([&](int, const std::string& Request) {
         std::vector<TFaultAction> Actions;
         for (int I = 0; I < Flood; ++I)

@@ -16,12 +16,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,12 @@ bool DisplayReachable() {
     if (!Dpy) return false;
     XCloseDisplay(Dpy);
     return true;
+}
+
+// Sends what is queued for the X server now, not when the loop next waits.
+void FlushDisplay() {
+    if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (X11->connection()) xcb_flush(X11->connection());
 }
 
 // The program whose end has not yet run, for EndWithoutDisplay.
@@ -89,11 +98,15 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FApplication = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("tembrel");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's pixmap cache sweeps itself half a minute after each picture it
+    // takes in, which would wake a program that is otherwise asleep. The few
+    // small pictures drawn here (the tray icon at the tray's size among them)
+    // are cheap to draw again.
+    QPixmapCache::setCacheLimit(0);
 
     FInstance = std::make_unique<TSingleInstance>();
     if (!FInstance->Claim([this] { DeliverRestoreRequest(); })) return 0;
 
-    InstallFontSubstitutes();
     FSignals = std::make_unique<TSignalWatcher>([this](int) { RequestExit(); });
     // The session manager asks before the session ends: the settings are
     // saved then, since the user may still cancel the logout. When the
@@ -103,16 +116,23 @@ int TLinuxPlatform::Run(int argc, char** argv) {
         if (!FClosing && FForm1) Guarded([&] { FForm1->FormClose(); });
     });
 
-    FServices = CreateLinuxServices(*this);
+    // The tray icon comes first: it needs only the main window's model, and
+    // the tray docks it while the rest is set up. Nothing the icon offers
+    // can run before the loop, which starts once everything is in place.
     FForm1 = std::make_unique<TForm1>(*this);
+    FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
+    FTray->Show();
+    FlushDisplay();
+    InstallFontSubstitutes();
+    // The sound server is connected in the background; a missing one delays
+    // nothing.
+    FServices = CreateLinuxServices(*this);
     FForm1->FSettingsFile = UserSettingsFile(ExecutablePath());
     CreateMainWindow();
     Guarded([&] { FForm1->FormCreate(); });
     static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
     FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FFormMes);
-    FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
-    FTray->Show();
     FForm1->AttachNoticeBar(FFormMes.get());
     // Without a tray the program could not be reached: show its window once.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) Guarded([&] { FForm1->Show(); });

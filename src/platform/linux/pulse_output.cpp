@@ -93,6 +93,9 @@ struct TPulseOutput::TState {
     pa_context* Context = nullptr;
     std::string Name, Server;
     pa_time_event* Retry = nullptr;
+    // The first connection attempt is under way (bounded by StartLimit).
+    bool Starting = true;
+    pa_time_event* StartLimit = nullptr;
 
     bool Connected = false;
     bool SinkKnown = false;
@@ -118,6 +121,9 @@ struct TPulseOutput::TState {
     std::list<TSinkQuery> Queries;
 
     void Connect();
+    void LimitStart();
+    void EndStart();
+    void AwaitStart();
     void ScheduleRetry();
     void Lost();
     void QueryServer();
@@ -176,6 +182,28 @@ void TPulseOutput::TState::Connect() {
         Lost();
 }
 
+void TPulseOutput::TState::LimitStart() {
+    timeval When;
+    pa_gettimeofday(&When);
+    pa_timeval_add(&When, StartWaitMs * PA_USEC_PER_MSEC);
+    StartLimit = Api->time_new(
+        Api, &When, [](pa_mainloop_api*, pa_time_event*, const timeval*, void* User) { static_cast<TState*>(User)->EndStart(); },
+        this);
+}
+
+void TPulseOutput::TState::EndStart() {
+    if (!Starting) return;
+    Starting = false;
+    if (StartLimit) Api->time_free(StartLimit);
+    StartLimit = nullptr;
+    pa_threaded_mainloop_signal(Loop, 0);
+}
+
+void TPulseOutput::TState::AwaitStart() {
+    while (Starting)
+        pa_threaded_mainloop_wait(Loop);
+}
+
 void TPulseOutput::TState::ScheduleRetry() {
     if (Retry) return;
     timeval When;
@@ -207,6 +235,7 @@ void TPulseOutput::TState::Lost() {
         pa_context_set_subscribe_callback(Context, nullptr, nullptr);
     }
     ScheduleRetry();
+    EndStart(); // a failed first attempt is not waited for again
     pa_threaded_mainloop_signal(Loop, 0); // a waiting sound gives up
 }
 
@@ -257,6 +286,7 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     Sides = SidesOfMap(Map);
     SinkKnown = true;
     KeepRouting();
+    EndStart();
     pa_threaded_mainloop_signal(Loop, 0);
 }
 
@@ -311,18 +341,17 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
     }
 }
 
-TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, int ConnectWaitMs)
-    : F(std::make_unique<TState>()) {
+TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server) : F(std::make_unique<TState>()) {
     F->Name = Name;
     F->Server = Server;
     F->Loop = pa_threaded_mainloop_new();
     F->Api = pa_threaded_mainloop_get_api(F->Loop);
     {
         TLoopLock Lock(F->Loop);
+        F->LimitStart();
         F->Connect();
     }
     pa_threaded_mainloop_start(F->Loop);
-    WaitReady(ConnectWaitMs);
 }
 
 TPulseOutput::~TPulseOutput() {
@@ -331,6 +360,8 @@ TPulseOutput::~TPulseOutput() {
         F->StopAsync();
         if (F->Retry) F->Api->time_free(F->Retry);
         F->Retry = nullptr;
+        if (F->StartLimit) F->Api->time_free(F->StartLimit);
+        F->StartLimit = nullptr;
         if (F->Context) {
             pa_context_set_state_callback(F->Context, nullptr, nullptr);
             pa_context_set_subscribe_callback(F->Context, nullptr, nullptr);
@@ -354,11 +385,13 @@ bool TPulseOutput::WaitReady(int TimeoutMs) {
 
 bool TPulseOutput::Ready() {
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     return F->Connected && F->SinkKnown;
 }
 
 uint32_t TPulseOutput::ChannelCount() {
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     return F->Connected && F->SinkKnown ? F->Map.channels : 0;
 }
 
@@ -369,6 +402,7 @@ uint32_t TPulseOutput::RoutingRepairs() {
 
 uint32_t TPulseOutput::WriteWord(uint32_t Word) {
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
     pa_cvolume NewVolume = F->Volume;
     SpreadWord(F->Sides, Word, NewVolume);
@@ -379,6 +413,7 @@ uint32_t TPulseOutput::WriteWord(uint32_t Word) {
 
 uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
     std::vector<float> Scalars;
     for (unsigned I = 0; I < F->Volume.channels; ++I)
@@ -389,6 +424,7 @@ uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
 
 uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
     pa_cvolume NewVolume = F->Volume;
     pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
@@ -409,6 +445,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     if (!pa_sample_spec_valid(&Format)) return false;
 
     TLoopLock Lock(F->Loop);
+    F->AwaitStart();
     if (!F->Connected) return false;
     F->StopAsync(); // a new sound replaces one still playing
 

@@ -12,6 +12,11 @@
 // sink's loudest channel's level. A new default sink gets the routing at its
 // own level, and so does the sink after the server came back.
 //
+// Start: the first connection is made in the background, so that nothing
+// waits for the server at start-up. A call that needs the sink while that
+// first attempt is still under way waits for it (at most StartWaitMs): a key
+// pressed in the program's first instant acts once the server answers.
+//
 // No server: the volume calls answer mmBadDeviceId at once and the output
 // tries to connect again twice a second in the background.
 //
@@ -28,12 +33,14 @@
 class TPulseOutput {
 public:
     // Name is the client name the server shows; Server empty for the default
-    // server. Waits up to ConnectWaitMs for the first connection.
-    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string(),
-                          int ConnectWaitMs = 1000);
+    // server. Returns at once; the connection is made in the background.
+    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string());
     ~TPulseOutput();
     TPulseOutput(const TPulseOutput&) = delete;
     TPulseOutput& operator=(const TPulseOutput&) = delete;
+
+    // The longest a call waits for the first connection.
+    static constexpr int StartWaitMs = 1000;
 
     // True while connected and a default sink is known.
     bool Ready();
@@ -55,8 +62,7 @@ public:
     // file or the server is away.
     bool Play(const std::string& Wave, bool Sync);
 
-    // Waits up to TimeoutMs until the output is Ready (for tests and the
-    // start-up).
+    // Waits up to TimeoutMs until the output is Ready (for tests).
     bool WaitReady(int TimeoutMs);
     // How many times the routing was put back after a change made elsewhere
     // or on a new sink (for tests).

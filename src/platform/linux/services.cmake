@@ -3,7 +3,7 @@
 # services over D-Bus. Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
-pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest)
+pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest xcb-xkb)
 pkg_check_modules(TEMBREL_X11 REQUIRED IMPORTED_TARGET GLOBAL x11 xscrnsaver)
 pkg_check_modules(TEMBREL_UDEV REQUIRED IMPORTED_TARGET GLOBAL libudev)
 find_package(Qt6 REQUIRED COMPONENTS Core DBus)

@@ -1,5 +1,9 @@
 #include "platform/linux/x11_input.h"
 
+// The XKB header names a field "explicit", a keyword of C++.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -10,6 +14,19 @@ constexpr uint32_t KeyEventKeyUp = 0x0002;
 constexpr uint32_t MouseMove = 0x0001, MouseLeftDown = 0x0002, MouseLeftUp = 0x0004, MouseRightDown = 0x0008,
                    MouseRightUp = 0x0010, MouseMiddleDown = 0x0020, MouseMiddleUp = 0x0040, MouseWheel = 0x0800;
 
+// A toolkit selects every detail of XKB's state events, so each button
+// press or release anywhere is reported, a faked one too. Only the pointer
+// buttons' part is deselected; the modifiers and groups stay reported.
+void DeselectPointerButtonState(xcb_connection_t* Connection) {
+    const xcb_query_extension_reply_t* Xkb = xcb_get_extension_data(Connection, &xcb_xkb_id);
+    if (!Xkb || !Xkb->present) return;
+    xcb_xkb_select_events_details_t Details{};
+    Details.affectState = XCB_XKB_STATE_PART_POINTER_BUTTONS;
+    Details.stateDetails = 0;
+    xcb_xkb_select_events_aux(Connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, 0, 0, 0,
+                              &Details);
+}
+
 } // namespace
 
 TX11Input::TX11Input(xcb_connection_t* Connection, xcb_window_t Root)
@@ -18,6 +35,7 @@ TX11Input::TX11Input(xcb_connection_t* Connection, xcb_window_t Root)
         xcb_test_get_version_reply(FConnection, xcb_test_get_version(FConnection, 2, 1), nullptr);
     FAvailable = Version != nullptr;
     std::free(Version);
+    DeselectPointerButtonState(FConnection);
 }
 
 void TX11Input::Fake(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {

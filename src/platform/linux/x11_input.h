@@ -10,6 +10,9 @@
 
 class TX11Input {
 public:
+    // Also stops XKB from reporting the pointer buttons' state to the
+    // connection: a button it fakes (the keep-awake event) then does not wake
+    // the program. The keyboard's own state is still reported.
     TX11Input(xcb_connection_t* Connection, xcb_window_t Root);
     // False when the server has no XTEST extension.
     bool Available() const { return FAvailable; }

@@ -90,15 +90,18 @@ int TWin32Platform::Run() {
     // taskbar button; it is never shown.
     FAppWnd = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationClass, Utf8ToWide(ApplicationTitle).c_str(),
                               WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, FInstance, this);
-    FSound = std::make_unique<TWin32SoundOutput>();
     FForm1 = std::make_unique<TForm1>(*this);
     CreateMainWindow();
+    // The tray icon comes first: it needs only the main window and its
+    // model. The sound devices, the keys and the settings follow; nothing
+    // the icon offers runs before the message loop.
+    AddTrayIcon();
+    FSound = std::make_unique<TWin32SoundOutput>();
     FControls = std::make_unique<TWin32ControlHost>(*this, *FForm1, FMainWnd);
     Guarded([&] { FForm1->FormCreate(); });
     PlaceMainWindow();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
     CreateNoticeBar();
-    AddTrayIcon();
     FForm1->AttachNoticeBar(FFormMes.get());
 
     MSG Message;
