@@ -4,11 +4,15 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <ctime>
+#include <sys/inotify.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-TClockTimer::TClockTimer(std::function<void()> Elapsed, std::function<void()> Changed)
+TClockTimer::TClockTimer(std::function<void()> Elapsed, std::function<void()> Changed,
+                         const std::string& ZoneFile)
     : FElapsed(std::move(Elapsed)), FChanged(std::move(Changed)) {
     FFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (FFd >= 0) {
@@ -21,11 +25,23 @@ TClockTimer::TClockTimer(std::function<void()> Elapsed, std::function<void()> Ch
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(PrepareForSleep(bool)));
+
+    const std::size_t Slash = ZoneFile.rfind('/');
+    FZoneName = ZoneFile.substr(Slash + 1);
+    const std::string Folder = Slash == 0 ? "/" : ZoneFile.substr(0, Slash);
+    FZoneFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (FZoneFd >= 0 && Slash != std::string::npos &&
+        inotify_add_watch(FZoneFd, Folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) >= 0) {
+        FZoneNotifier = std::make_unique<QSocketNotifier>(FZoneFd, QSocketNotifier::Read);
+        QObject::connect(FZoneNotifier.get(), &QSocketNotifier::activated, [this] { ZoneReadable(); });
+    }
 }
 
 TClockTimer::~TClockTimer() {
     FNotifier.reset();
+    FZoneNotifier.reset();
     if (FFd >= 0) close(FFd);
+    if (FZoneFd >= 0) close(FZoneFd);
 }
 
 void TClockTimer::Arm(int32_t DelayMs) {
@@ -53,6 +69,25 @@ void TClockTimer::Readable() {
         Arm(-1);
         FChanged();
     }
+}
+
+void TClockTimer::ZoneReadable() {
+    alignas(inotify_event) char Buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    bool ZoneChanged = false;
+    for (;;) {
+        const ssize_t Read = read(FZoneFd, Buffer, sizeof Buffer);
+        if (Read <= 0) break;
+        for (ssize_t At = 0; At < Read;) {
+            const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+            if (Event->len > 0 && FZoneName == Event->name) ZoneChanged = true;
+            At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+        }
+    }
+    if (!ZoneChanged) return;
+    // The C library reads the zone once and keeps it for the local times
+    // asked for later: make it read the new one before anyone asks.
+    tzset();
+    FChanged();
 }
 
 void TClockTimer::PrepareForSleep(bool Starting) {

@@ -1,6 +1,6 @@
 # The Linux program's system services: sound through the sound server, X11
 # global keys and injected input, keep-awake, the CD drive, session and clock
-# services over D-Bus. Included by src/CMakeLists.txt on Linux.
+# services over D-Bus, the clocks' timer. Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
 pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest xcb-xkb)
@@ -17,8 +17,10 @@ set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
   ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
   ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
-  ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h)
+  ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h
+  ${TEMBREL_SERVICES_DIR}/clock_timer.cpp ${TEMBREL_SERVICES_DIR}/clock_timer.h)
 add_library(tembrel_linux_services STATIC ${TEMBREL_SERVICES_SOURCES})
+set_target_properties(tembrel_linux_services PROPERTIES AUTOMOC ON)
 target_link_libraries(tembrel_linux_services PUBLIC tembrel_core PkgConfig::TEMBREL_XCB PkgConfig::TEMBREL_X11 Qt6::DBus
                       PRIVATE PkgConfig::TEMBREL_PULSE PkgConfig::TEMBREL_UDEV tembrel_warnings)
 

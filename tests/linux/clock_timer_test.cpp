@@ -1,0 +1,89 @@
+// The clocks' timer: its armed moment, and the word that the time zone
+// changed when the zone file is replaced, as the system's tools replace it.
+#include "platform/linux/clock_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+int Argc = 1;
+char Name[] = "clock_timer_test";
+char* Argv[] = {Name, nullptr};
+
+class ClockTimer : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QCoreApplication::instance()) new QCoreApplication(Argc, Argv);
+    }
+    void SetUp() override {
+        char Template[] = "/tmp/tembrel-zone-XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        FDir = Template;
+        Write(FDir + "/localtime", "first zone");
+        FTimer = std::make_unique<TClockTimer>([this] { ++FElapsed; }, [this] { ++FChanged; }, FDir + "/localtime");
+    }
+    void TearDown() override {
+        FTimer.reset();
+        std::system(("rm -rf '" + FDir + "'").c_str());
+    }
+
+    static void Write(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
+    // Runs the loop for Ms milliseconds, or until Done holds.
+    template <class TDone> void Pump(int Ms, TDone Done) {
+        const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+        while (!Done() && std::chrono::steady_clock::now() < End) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void Pump(int Ms) {
+        Pump(Ms, [] { return false; });
+    }
+
+    std::string FDir;
+    std::unique_ptr<TClockTimer> FTimer;
+    int FElapsed = 0, FChanged = 0;
+};
+
+TEST_F(ClockTimer, ElapsesOnceAtTheArmedMomentAndNotWhenDisarmed) {
+    FTimer->Arm(50);
+    Pump(3000, [this] { return FElapsed > 0; });
+    Pump(200);
+    EXPECT_EQ(FElapsed, 1);
+    FTimer->Arm(100);
+    FTimer->Arm(-1);
+    Pump(400);
+    EXPECT_EQ(FElapsed, 1);
+    EXPECT_EQ(FChanged, 0);
+}
+
+TEST_F(ClockTimer, AReplacedZoneFileIsAChangeAndOtherFilesBesideItAreNot) {
+    Write(FDir + "/adjtime", "not the zone");
+    std::rename((FDir + "/adjtime").c_str(), (FDir + "/adjtime.old").c_str());
+    Pump(300);
+    EXPECT_EQ(FChanged, 0);
+
+    // A new link renamed over the old one, as the time zone service does.
+    ASSERT_EQ(symlink((FDir + "/adjtime.old").c_str(), (FDir + "/localtime.new").c_str()), 0);
+    ASSERT_EQ(std::rename((FDir + "/localtime.new").c_str(), (FDir + "/localtime").c_str()), 0);
+    Pump(3000, [this] { return FChanged > 0; });
+    EXPECT_EQ(FChanged, 1);
+
+    // Removed and made again by hand.
+    std::remove((FDir + "/localtime").c_str());
+    Write(FDir + "/localtime", "third zone");
+    Pump(3000, [this] { return FChanged >= 2; });
+    EXPECT_GE(FChanged, 2);
+    EXPECT_EQ(FElapsed, 0);
+}
+
+} // namespace
