@@ -12,6 +12,13 @@
 //   a shell can include <windows.h> before this header.
 #include "base/color.h"
 #include "base/date_time.h"
+#include "ports/clock_port.h"
+#include "ports/files_port.h"
+#include "ports/keys_port.h"
+#include "ports/network_port.h"
+#include "ports/session_port.h"
+#include "ports/sound_port.h"
+#include "ports/windows_port.h"
 
 #include <cstdint>
 #include <functional>
@@ -143,7 +150,15 @@ public:
     virtual void Disconnect() = 0;
 };
 
-class TPlatform {
+// While the core moves onto the narrow ports, the wide interface is their sum
+// plus what has not moved yet; a shell implements it as before.
+class TPlatform : public TSoundPort,
+                  public TKeysPort,
+                  public TSessionPort,
+                  public TWindowsPort,
+                  public TFilesPort,
+                  public TClockPort,
+                  public TNetworkPort {
 public:
     virtual ~TPlatform() = default;
 
