@@ -4,6 +4,7 @@
 #include "base/date_time.h"
 #include "net/sntp/SNTPWinshoe.h"
 #include "platform/platform.h"
+#include "ports/program_events.h"
 #include "ui/controls/date_time_picker.h"
 #include "ui/controls/flat_controls.h"
 #include "ui/controls/form.h"
@@ -83,7 +84,7 @@ void SendKey(TPlatform& Platform, uint8_t Key);
 // ("1.23E-5", "-3.6E3"); trailing zeros dropped; DecimalSeparator as the point.
 std::string FormatGeneral(double Value, int Precision, const std::string& DecimalSeparator);
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public TProgramEvents {
 public:
     explicit TForm1(TPlatform& Platform);
     ~TForm1() override;
