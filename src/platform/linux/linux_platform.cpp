@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -83,6 +84,10 @@ void TLinuxPlatform::Guarded(const std::function<void()>& Action) {
 }
 
 int TLinuxPlatform::Run(int argc, char** argv) {
+    // A standard error that nobody reads any more (the terminal closed, a
+    // pipe's reader gone) must not end the program before its tear-down:
+    // writes there fail quietly instead.
+    std::signal(SIGPIPE, SIG_IGN);
     // The tray icon, the bar's shape and the global keys are X11 features; a
     // Wayland session runs the program through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
