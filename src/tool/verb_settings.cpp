@@ -34,7 +34,8 @@ int RunSettingsVerb(const std::vector<std::string>& Arguments) {
 #else
     // Without FILE: the file the Linux program itself uses.
     if (Arguments.size() > 1) return ExitUsage;
-    const std::string File = Arguments.empty() ? Platform.THeadlessPlatform::SettingsFilePath() : Arguments[0];
+    const std::string File =
+        Arguments.empty() ? Platform.THeadlessPlatform::SettingsFilePath() : Arguments[0];
 #endif
     Platform.File = File;
 

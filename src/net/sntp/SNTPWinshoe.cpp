@@ -100,7 +100,8 @@ TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit) {
     return Packet;
 }
 
-TWinshoeSNTP::TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock) : TWinshoeUDPClient(Network), FClock(Clock) {
+TWinshoeSNTP::TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock)
+    : TWinshoeUDPClient(Network), FClock(Clock) {
     Port = SntpPort;
 }
 

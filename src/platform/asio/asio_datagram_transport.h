@@ -25,5 +25,7 @@ std::unique_ptr<TDatagramTransport> CreateAsioDatagramTransport();
 // program and tembrel-tool.
 class TAsioNetwork : public TNetworkPort {
 public:
-    std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override { return CreateAsioDatagramTransport(); }
+    std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override {
+        return CreateAsioDatagramTransport();
+    }
 };

@@ -174,9 +174,6 @@ void THeadlessPlatform::DisarmClockTimer() {}
 bool THeadlessPlatform::SetSystemLocalTime(const TSystemTime&) {
     return false;
 }
-std::string THeadlessPlatform::DecimalSeparator() {
-    return ".";
-}
 
 // ---- Network ----------------------------------------------------------------------
 

@@ -112,8 +112,7 @@ public:
     void DisarmClockTimer() override;
     // False: the tool never sets the clock.
     bool SetSystemLocalTime(const TSystemTime& Time) override;
-    // ".", whatever the locale: the tool's output does not vary with it.
-    std::string DecimalSeparator() override;
+    // The decimal separator is the port's ".", whatever the locale.
 
     // ---- Network: Asio's datagrams -----------------------------------------------
 

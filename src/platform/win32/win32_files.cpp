@@ -33,8 +33,9 @@ std::string TWin32Files::ExecutablePath() {
 }
 
 bool TWin32Files::ReadWholeFile(const std::string& Path, std::string& Content) {
-    const HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE File =
+        CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
     std::string Result;
     char Buffer[65536];

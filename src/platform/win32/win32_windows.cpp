@@ -246,7 +246,8 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         Guarded([&] { Events().ClockChanged(); });
         return 0;
     case WM_POWERBROADCAST:
-        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND) Guarded([&] { Events().ClockChanged(); });
+        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND)
+            Guarded([&] { Events().ClockChanged(); });
         return TRUE;
     case WM_TRAY_CALLBACK:
         OnTrayCallback(static_cast<UINT>(L));
