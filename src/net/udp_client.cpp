@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 
-TWinshoeUDPClient::TWinshoeUDPClient(TPlatform& Platform) : FPlatform(Platform) {}
+TWinshoeUDPClient::TWinshoeUDPClient(TNetworkPort& Network) : FNetwork(Network) {}
 
 TWinshoeUDPClient::~TWinshoeUDPClient() {
     try {
@@ -14,7 +14,7 @@ TWinshoeUDPClient::~TWinshoeUDPClient() {
 
 void TWinshoeUDPClient::Connect() {
     if (FTransport) throw EError("already connected");
-    std::unique_ptr<TDatagramTransport> Transport = FPlatform.CreateDatagramTransport();
+    std::unique_ptr<TDatagramTransport> Transport = FNetwork.CreateDatagramTransport();
     if (!Transport) throw EError("no datagram transport");
     // A failed connect throws here and the transport goes with it.
     Transport->Connect(Host, Port);

@@ -1,7 +1,7 @@
 #pragma once
 // Datagram client: a host and port, a receive time-out and a receive size,
-// over one platform datagram transport per connection.
-#include "platform/platform.h"
+// over one datagram transport of the network port per connection.
+#include "ports/network_port.h"
 #include "ui/controls/control.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 class TWinshoeUDPClient : public TObject {
 public:
-    explicit TWinshoeUDPClient(TPlatform& Platform);
+    explicit TWinshoeUDPClient(TNetworkPort& Network);
     ~TWinshoeUDPClient() override;
 
     std::string Host;
@@ -32,7 +32,7 @@ public:
     void Disconnect();
 
 protected:
-    TPlatform& FPlatform;
+    TNetworkPort& FNetwork;
 
 private:
     std::unique_ptr<TDatagramTransport> FTransport;

@@ -131,25 +131,6 @@ constexpr uint32_t dbtDeviceRemoveComplete = 0x8004;
 constexpr uint32_t modShift = 4;
 constexpr uint32_t mouseEventMiddleUp = 0x0040;
 
-// One datagram socket connected to one peer. Every failure is thrown as an
-// EError whose text names it (these texts never reach the user).
-class TDatagramTransport {
-public:
-    virtual ~TDatagramTransport() = default;
-    // Resolves Host and connects a datagram socket to Host:Port. Fails when
-    // the name cannot be resolved or the transport is already connected; a
-    // failed connect leaves nothing open.
-    virtual void Connect(const std::string& Host, uint16_t Port) = 0;
-    // Sends the bytes as one datagram; fails unless all were sent.
-    virtual void Send(const std::string& Bytes) = 0;
-    // Waits up to TimeoutMs for one datagram from the connected peer (others
-    // are not delivered) and returns at most MaxSize of its bytes; returns no
-    // bytes when the time is up. Fails on a socket error.
-    virtual std::string Receive(int TimeoutMs, std::size_t MaxSize) = 0;
-    // Closes the socket; harmless when not connected.
-    virtual void Disconnect() = 0;
-};
-
 // While the core moves onto the narrow ports, the wide interface is their sum
 // plus what has not moved yet; a shell implements it as before.
 class TPlatform : public TSoundPort,
@@ -246,27 +227,6 @@ public:
     // and activation state.
     virtual void NoticeBarSetTopmost(bool Topmost) = 0;
 
-    // ---- Files --------------------------------------------------------------
-
-    // Full path of the running executable.
-    virtual std::string ExecutablePath() = 0;
-    // Reads a whole file. False when it is missing or cannot be read.
-    virtual bool ReadWholeFile(const std::string& Path, std::string& Content) = 0;
-    // Writes a whole file safely: to a temporary file in the same folder,
-    // which then replaces Path. False on any failure; the old file is then
-    // left as it was.
-    virtual bool ReplaceWholeFile(const std::string& Path, const std::string& Content) = 0;
-    // Converts text in the system's ANSI code page to UTF-8.
-    virtual std::string AnsiToUtf8(const std::string& Text) = 0;
-    // Converts UTF-8 text to the system's ANSI code page, as the profile
-    // functions write a settings file. False when some character has no form
-    // in that code page (no look-alike is substituted); Ansi is then
-    // unspecified.
-    virtual bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) = 0;
-    // The fixed version numbers of an executable's version resource (the
-    // file version's high and low 32 bits). False when there are none.
-    virtual bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) = 0;
-
     // ---- System actions -----------------------------------------------------
 
     // The system's version word; the top bit is set on the 95/98/Me family.
@@ -303,26 +263,7 @@ public:
 
     // ---- Clock --------------------------------------------------------------
 
-    // The local date and time now.
-    virtual TSystemTime LocalTime() = 0;
-    // UTC minus local time in minutes, daylight saving included (-480 for
-    // UTC+8).
-    virtual int32_t TimeZoneBiasMinutes() = 0;
     // Sets the system clock to a local time (enabling the needed privilege).
     // False when the system refuses.
     virtual bool SetSystemLocalTime(const TSystemTime& Time) = 0;
-    // Arms the one clock timer to elapse once, DelayMs milliseconds from now,
-    // replacing any armed before; a negative delay disarms it. When it
-    // elapses the shell calls TForm1::ClockTimerElapsed. The shell also calls
-    // TForm1::ClockChanged when the system clock or time zone is changed and
-    // when the machine resumes from sleep: a delay counted before then no
-    // longer ends at the moment meant.
-    virtual void SetClockTimer(int32_t DelayMs) = 0;
-    // The decimal separator of the user's locale.
-    virtual std::string DecimalSeparator() = 0;
-
-    // ---- Network ------------------------------------------------------------
-
-    // A new, unconnected datagram transport.
-    virtual std::unique_ptr<TDatagramTransport> CreateDatagramTransport() = 0;
 };

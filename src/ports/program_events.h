@@ -7,4 +7,12 @@
 class TProgramEvents {
 public:
     virtual ~TProgramEvents() = default;
+
+    // ---- The clock ----------------------------------------------------------
+    // The clock timer armed through TClockPort elapsed.
+    virtual void ClockTimerElapsed() = 0;
+    // The system clock or time zone was changed, or the machine resumed from
+    // sleep: what the clocks show and when the timer is due must be planned
+    // afresh.
+    virtual void ClockChanged() = 0;
 };

@@ -117,8 +117,8 @@ struct TIniFile::TData {
     bool TrailerPlaced = false;
 };
 
-TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
-    : FPlatform(Platform), FFileName(std::move(FileName)), FData(std::make_unique<TData>()) {
+TIniFile::TIniFile(TFilesPort& Files, std::string FileName)
+    : FFiles(Files), FFileName(std::move(FileName)), FData(std::make_unique<TData>()) {
     CSimpleIniA& Ini = FData->Ini;
     Ini.SetUnicode(true);
     Ini.SetMultiKey(true); // duplicate keys are kept; the first one is read
@@ -128,7 +128,7 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     Ini.SetAllowKeyOnly(false);
 
     std::string Content;
-    if (!FPlatform.ReadWholeFile(FFileName, Content)) Content.clear();
+    if (!FFiles.ReadWholeFile(FFileName, Content)) Content.clear();
     FEncoding = DetectEncoding(Content);
     switch (FEncoding) {
     case TIniEncoding::ieUtf16Le:
@@ -140,7 +140,7 @@ TIniFile::TIniFile(TPlatform& Platform, std::string FileName)
     case TIniEncoding::ieUtf8:
         break;
     case TIniEncoding::ieAnsi:
-        Content = FPlatform.AnsiToUtf8(Content);
+        Content = FFiles.AnsiToUtf8(Content);
         break;
     }
     // A NUL byte is no text. The parser would take it for the end of the
@@ -293,7 +293,7 @@ std::string TIniFile::EncodedText() {
         // parser drops are gone, the rest may be valid UTF-8 beyond ASCII (or
         // begin like a mark) and would read as other text the next time.
         std::string Ansi;
-        if (FPlatform.Utf8ToAnsi(Content, Ansi) && DetectEncoding(Ansi) == TIniEncoding::ieAnsi) return Ansi;
+        if (FFiles.Utf8ToAnsi(Content, Ansi) && DetectEncoding(Ansi) == TIniEncoding::ieAnsi) return Ansi;
         break;
     }
     }
@@ -306,7 +306,7 @@ std::string TIniFile::EncodedText() {
 
 void TIniFile::UpdateFile() {
     if (!FModified) return;
-    if (!FPlatform.ReplaceWholeFile(FFileName, EncodedText()))
+    if (!FFiles.ReplaceWholeFile(FFileName, EncodedText()))
         throw EIniFileError(Format("Unable to write to %s", FFileName.c_str()));
     FModified = false;
 }

@@ -24,7 +24,7 @@
 // - Writes are collected in memory. UpdateFile replaces the whole file at
 //   once, so a failure never leaves half of the values on disk; writes that
 //   were never flushed are dropped with the object.
-#include "platform/platform.h"
+#include "ports/files_port.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,9 +37,9 @@ enum class TIniEncoding { ieAnsi, ieUtf8, ieUtf8Bom, ieUtf16Le };
 
 class TIniFile {
 public:
-    // Reads the file through the platform. A missing or unreadable file reads
+    // Reads the file through the files port. A missing or unreadable file reads
     // as empty; nothing is created or checked here.
-    TIniFile(TPlatform& Platform, std::string FileName);
+    TIniFile(TFilesPort& Files, std::string FileName);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -78,7 +78,7 @@ private:
     // Text() in the file's encoding.
     std::string EncodedText();
     struct TData;
-    TPlatform& FPlatform;
+    TFilesPort& FFiles;
     std::string FFileName;
     std::unique_ptr<TData> FData;
     bool FModified = false;

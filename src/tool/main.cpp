@@ -11,7 +11,7 @@ namespace {
 
 int RunQueryOnThisMachine(const std::vector<std::string>& Arguments) {
     THeadlessPlatform Platform;
-    return RunQueryVerb(Platform, Arguments);
+    return RunQueryVerb(Platform, Platform, Arguments);
 }
 
 const TToolVerb Verbs[] = {

@@ -5,12 +5,12 @@
 
 #include <iostream>
 
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args) {
-    return RunQueryVerb(Platform, Args, std::cout, std::cerr);
+int RunQueryVerb(TNetworkPort& Network, TClockPort& Clock, const std::vector<std::string>& Args) {
+    return RunQueryVerb(Network, Clock, Args, std::cout, std::cerr);
 }
 
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out,
-                 std::ostream& Err) {
+int RunQueryVerb(TNetworkPort& Network, TClockPort& Clock, const std::vector<std::string>& Args,
+                 std::ostream& Out, std::ostream& Err) {
     static const char* const Usage = "usage: tembrel-tool query HOST [--port N]\n";
     std::string Host;
     uint16_t Port = SntpPort;
@@ -35,13 +35,13 @@ int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std:
         return 2;
     }
     // Exactly the exchange of the time check, with its time-out.
-    TWinshoeSNTP Client(Platform);
+    TWinshoeSNTP Client(Network, Clock);
     Client.Host = Host;
     Client.Port = Port;
     Client.ReceiveTimeout = 5000;
     try {
         const TDateTime ServerTime = Client.QueryDateTime();
-        const double Offset = (SystemTimeToDateTime(Platform.LocalTime()) - ServerTime) * 86400.0;
+        const double Offset = (SystemTimeToDateTime(Clock.LocalTime()) - ServerTime) * 86400.0;
         Out << FormatDateTimeIso(ServerTime) << "\n" << Format("offset %+.3f s", Offset) << "\n";
         return 0;
     } catch (const std::exception& Failure) {

@@ -4,18 +4,19 @@
 // standard output instead of the disk.
 #include "platform/headless/headless_console.h"
 #include "platform/headless/headless_platform.h"
-#ifndef _WIN32
-#include "platform/headless/settings_location.h"
-#endif
 #include "tool/verbs.h"
 #include "ui/main_window/uwavvolume.h"
 
 namespace {
 
-// Keeps what the program writes in memory, so FILE is never changed.
+// Names FILE as the settings file and keeps what the program writes in
+// memory, so FILE is never changed.
 class TCapturingPlatform : public THeadlessPlatform {
 public:
+    std::string File;
     std::string Written;
+
+    std::string SettingsFilePath() override { return File; }
 
     bool ReplaceWholeFile(const std::string&, const std::string& Content) override {
         Written = Content;
@@ -33,8 +34,10 @@ int RunSettingsVerb(const std::vector<std::string>& Arguments) {
 #else
     // Without FILE: the file the Linux program itself uses.
     if (Arguments.size() > 1) return ExitUsage;
-    const std::string File = Arguments.empty() ? UserSettingsFile(Platform.ExecutablePath()) : Arguments[0];
+    const std::string File =
+        Arguments.empty() ? Platform.THeadlessPlatform::SettingsFilePath() : Arguments[0];
 #endif
+    Platform.File = File;
 
     std::string Content;
     if (!Platform.ReadWholeFile(File, Content)) {
@@ -43,7 +46,6 @@ int RunSettingsVerb(const std::vector<std::string>& Arguments) {
     }
 
     TForm1 Form(Platform);
-    Form.FSettingsFile = File;
     Form.LoadSettings(); // reports malformed values on standard error and goes on
     Form.SaveSettings();
 

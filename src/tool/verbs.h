@@ -1,7 +1,8 @@
 #pragma once
 // The verbs of tembrel-tool. Each verb lives in its own file verb_<name>.cpp,
 // is declared here and is listed in the table of main.cpp.
-#include "platform/platform.h"
+#include "ports/clock_port.h"
+#include "ports/network_port.h"
 
 #include <iosfwd>
 #include <string>
@@ -35,6 +36,6 @@ int RunClipsVerb(const std::vector<std::string>& Args, std::ostream& Out, std::o
 // query HOST [--port N]: one SNTP exchange as the time check makes it. Prints
 // the server's time as local "yyyy-mm-dd hh:mm:ss.zzz" and the local clock's
 // offset from it in seconds; never sets the clock.
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args);
-int RunQueryVerb(TPlatform& Platform, const std::vector<std::string>& Args, std::ostream& Out,
-                 std::ostream& Err);
+int RunQueryVerb(TNetworkPort& Network, TClockPort& Clock, const std::vector<std::string>& Args);
+int RunQueryVerb(TNetworkPort& Network, TClockPort& Clock, const std::vector<std::string>& Args,
+                 std::ostream& Out, std::ostream& Err);

@@ -150,8 +150,7 @@ TEST_F(TLifetime, AboutBoxShowsTheVersionFromTheResource) {
     Form->N2->Click();
     EXPECT_EQ(P.Calls("ShowAboutBox"),
               std::vector<std::string>{"ShowAboutBox(Tembrel 0.01beta,Tembrel 开发组 出品\r版本0.0.0.1)"});
-    P.VersionMS = 0x00020003;
-    P.VersionLS = 0x0004000A;
+    P.Version = {2, 3, 4, 10};
     int V1 = -1, V2 = -1, V3 = -1, V4 = -1;
     EXPECT_TRUE(GetFileVersion(P, "x.exe", V1, V2, V3, V4));
     EXPECT_EQ(std::vector<int>({V1, V2, V3, V4}), std::vector<int>({2, 3, 4, 10}));

@@ -23,9 +23,9 @@ TEST(SntpConversions, SwapsBytesAndReadsTheBias) {
     EXPECT_EQ(SwapBytes32(0x12345678u), 0x78563412u);
     EXPECT_EQ(SwapBytes32(SwapBytes32(0xDEADBEEFu)), 0xDEADBEEFu);
     TFakePlatform Platform;
-    Platform.BiasMinutes = -480;
+    Platform.OffsetMinutes = 480;
     EXPECT_DOUBLE_EQ(TimeZoneBias(Platform), -1.0 / 3);
-    Platform.BiasMinutes = 300; // UTC-5
+    Platform.OffsetMinutes = -300; // UTC-5
     EXPECT_DOUBLE_EQ(TimeZoneBias(Platform), 300 / 1440.0);
 }
 
@@ -93,7 +93,7 @@ namespace {
 struct TQuery {
     TFakePlatform Platform;
     TSntpScript Script;
-    TWinshoeSNTP Client{Platform};
+    TWinshoeSNTP Client{Platform, Platform};
     // What the server sends: 1995-01-25 13:20:00.500 at UTC+8.
     const TNtpTimestamp ServerTime{3000000000u, 0x80000000u};
     TQuery() {

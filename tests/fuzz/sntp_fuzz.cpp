@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     TFuzzInput Input(Data, Size);
     TFakePlatform Platform;
     // The local zone's offset: anything up to a day either way.
-    Platform.BiasMinutes = static_cast<int32_t>(Input.Byte() % 241) * 12 - 1440;
+    Platform.OffsetMinutes = 1440 - static_cast<int32_t>(Input.Byte() % 241) * 12;
     std::vector<std::pair<std::string, bool>> Datagrams; // bytes, whether to answer the request
     while (!Input.Empty() && Datagrams.size() < 8) {
         const uint8_t Head = Input.Byte();
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         return Replies;
     };
     Platform.TransportFactory = ScriptedTransports(Script);
-    TWinshoeSNTP Client(Platform);
+    TWinshoeSNTP Client(Platform, Platform);
     Client.Host = "127.0.0.1";
     Client.ReceiveTimeout = 5000; // as the program sets it; the script answers at once
 
@@ -89,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
 
     const TNtpTimestamp Transmit{BigEndian32(Expected, 40), BigEndian32(Expected, 44)};
     FUZZ_CHECK(std::isfinite(Time), "time not finite");
-    FUZZ_CHECK(Time == NtpToDateTime(Transmit, Platform.BiasMinutes / 1440.0), "not the first good reply's time");
+    FUZZ_CHECK(Time == NtpToDateTime(Transmit, -Platform.OffsetMinutes / 1440.0), "not the first good reply's time");
     const TSystemTime Decoded = DecodeDateTime(Time);
     FUZZ_CHECK(ValidDate(Decoded), FormatDateTimeIso(Time));
     // Back to the wire format within a millisecond.
-    const TNtpTimestamp Back = DateTimeToNtp(Time, Platform.BiasMinutes / 1440.0);
+    const TNtpTimestamp Back = DateTimeToNtp(Time, -Platform.OffsetMinutes / 1440.0);
     const double Difference = (static_cast<double>(Back.Seconds) - Transmit.Seconds) +
                               (static_cast<double>(Back.Fraction) - Transmit.Fraction) / 4294967296.0;
     FUZZ_CHECK(std::fabs(Difference) < 0.002, FormatDateTimeIso(Time));

@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 class TNetPlatform : public TFakePlatform {
 public:
     TNetPlatform() {
-        BiasMinutes = 0;
+        OffsetMinutes = 0;
         TransportFactory = CreateAsioDatagramTransport;
     }
     TSystemTime LocalTime() override { return DecodeDateTime(UtcNow()); }
@@ -62,7 +62,7 @@ struct TOutcome {
 };
 
 TOutcome Query(TPlatform& Platform, const std::string& Host, uint16_t Port, int TimeoutMs) {
-    TWinshoeSNTP Client(Platform);
+    TWinshoeSNTP Client(Platform, Platform);
     Client.Host = Host;
     Client.Port = Port;
     Client.ReceiveTimeout = TimeoutMs;
@@ -90,7 +90,7 @@ uint16_t ChronydPort() {
 TEST(Chronyd, ServesTheTimeOfThisMachine) {
     if (!ChronydPort()) GTEST_SKIP() << "TEMBREL_CHRONYD_PORT not set: run through ctest";
     TNetPlatform Platform;
-    TWinshoeSNTP Client(Platform);
+    TWinshoeSNTP Client(Platform, Platform);
     Client.Host = "127.0.0.1";
     Client.Port = ChronydPort();
     Client.ReceiveTimeout = 5000;
@@ -107,7 +107,8 @@ TEST(Chronyd, QueryVerbPrintsTheTimeAndOffset) {
     if (!ChronydPort()) GTEST_SKIP() << "TEMBREL_CHRONYD_PORT not set: run through ctest";
     TNetPlatform Platform;
     std::ostringstream Out, Err;
-    EXPECT_EQ(RunQueryVerb(Platform, {"127.0.0.1", "--port", std::to_string(ChronydPort())}, Out, Err), 0);
+    const std::vector<std::string> Args = {"127.0.0.1", "--port", std::to_string(ChronydPort())};
+    EXPECT_EQ(RunQueryVerb(Platform, Platform, Args, Out, Err), 0);
     EXPECT_EQ(Err.str(), "");
     const std::string Text = Out.str();
     // "yyyy-mm-dd hh:mm:ss.zzz", then the offset, well below a second here.
@@ -224,7 +225,8 @@ TEST(FaultServer, QueryVerbReportsFailuresOnStandardError) {
     });
     std::ostringstream Out, Err;
     const Clock::time_point Start = Clock::now();
-    EXPECT_EQ(RunQueryVerb(Platform, {"127.0.0.1", "--port", std::to_string(Server.Port())}, Out, Err), 1);
+    const std::vector<std::string> Args = {"127.0.0.1", "--port", std::to_string(Server.Port())};
+    EXPECT_EQ(RunQueryVerb(Platform, Platform, Args, Out, Err), 1);
     // The verb waits the time check's own 5 s for a valid reply.
     EXPECT_GE(std::chrono::duration<double>(Clock::now() - Start).count(), 4.9);
     EXPECT_EQ(Out.str(), "");
@@ -240,7 +242,7 @@ TEST(FaultServer, QueryVerbReportsFailuresOnStandardError) {
                                                {"host", "--port", "12x"},
                                                {"a", "b"}}) {
         std::ostringstream BadOut, BadErr;
-        EXPECT_EQ(RunQueryVerb(Platform, Bad, BadOut, BadErr), 2);
+        EXPECT_EQ(RunQueryVerb(Platform, Platform, Bad, BadOut, BadErr), 2);
         EXPECT_NE(BadErr.str().find("usage: tembrel-tool query HOST [--port N]"), std::string::npos);
     }
 }

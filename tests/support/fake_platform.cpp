@@ -225,11 +225,10 @@ bool TFakePlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
     return true;
 }
 
-bool TFakePlatform::ReadFileVersion(const std::string& Path, uint32_t& MS, uint32_t& LS) {
+bool TFakePlatform::ReadFileVersion(const std::string& Path, TFileVersion& Read) {
     Log.push_back("ReadFileVersion(" + Path + ")");
     if (!HasVersion) return false;
-    MS = VersionMS;
-    LS = VersionLS;
+    Read = Version;
     return true;
 }
 
@@ -304,8 +303,8 @@ TSystemTime TFakePlatform::LocalTime() {
     return Time;
 }
 
-int32_t TFakePlatform::TimeZoneBiasMinutes() {
-    return BiasMinutes;
+int32_t TFakePlatform::ZoneOffsetMinutes() {
+    return OffsetMinutes;
 }
 
 bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
@@ -314,8 +313,12 @@ bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
     return SetTimeResult;
 }
 
-void TFakePlatform::SetClockTimer(int32_t DelayMs) {
+void TFakePlatform::ArmClockTimer(int32_t DelayMs) {
     ClockTimers.push_back(DelayMs);
+}
+
+void TFakePlatform::DisarmClockTimer() {
+    ClockTimers.push_back(-1);
 }
 
 std::string TFakePlatform::DecimalSeparator() {

@@ -60,8 +60,7 @@ public:
     std::map<std::string, std::string> Files;
     std::set<std::string> ReadOnlyFolders; // folders (ending in a separator) that refuse writes
     bool HasVersion = true;
-    uint32_t VersionMS = 0x00000000;
-    uint32_t VersionLS = 0x00000001;
+    TFileVersion Version{0, 0, 0, 1};
 
     // System actions.
     uint32_t VersionWord = 0x23F00206; // an NT-family value
@@ -73,7 +72,7 @@ public:
 
     // Clock and network.
     TSystemTime Time;
-    int32_t BiasMinutes = -480;
+    int32_t OffsetMinutes = 480; // UTC+8
     bool SetTimeResult = true;
     std::vector<TSystemTime> TimesSet;
     // Every delay the clock timer was armed with (-1: disarmed), newest last.
@@ -121,7 +120,7 @@ public:
     std::string AnsiToUtf8(const std::string& Text) override;
     // Latin-1, as AnsiToUtf8: false for a character above U+00FF.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
-    bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
+    bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
     uint32_t SystemVersionWord() override;
     void EnableShutdownPrivilege() override;
     bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
@@ -136,9 +135,10 @@ public:
     intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
     void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
     TSystemTime LocalTime() override;
-    int32_t TimeZoneBiasMinutes() override;
+    int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
-    void SetClockTimer(int32_t DelayMs) override;
+    void ArmClockTimer(int32_t DelayMs) override;
+    void DisarmClockTimer() override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 };

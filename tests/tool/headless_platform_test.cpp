@@ -1,4 +1,5 @@
-// The headless platform's real system calls: files, the code page, the clock.
+// The null platform over the system's rooms (POSIX or Win32, as the programs
+// have them): files, the code page, the clock.
 #include "platform/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,16 @@ TEST_F(HeadlessPlatformTest, ReplacesWholeFilesByteForByteAndLeavesNoTemporaryFi
     EXPECT_EQ(FolderEntries("sub folder"), std::vector<std::string>{"tembrel.ini"});
 }
 
+TEST_F(HeadlessPlatformTest, ALeftoverOfASaveThatWasKilledIsOverwrittenNotKept) {
+    const std::string Path = PathOf("sub folder/tembrel.ini");
+    ASSERT_TRUE(Platform.ReplaceWholeFile(Path + ".new", "half a fi"));
+    ASSERT_TRUE(Platform.ReplaceWholeFile(Path, "whole"));
+    std::string Read;
+    ASSERT_TRUE(Platform.ReadWholeFile(Path, Read));
+    EXPECT_EQ(Read, "whole");
+    EXPECT_EQ(FolderEntries("sub folder"), std::vector<std::string>{"tembrel.ini"});
+}
+
 TEST_F(HeadlessPlatformTest, FailsWithoutTouchingAnythingWhenTheFileCannotBeWrittenOrRead) {
     std::string Read = "unchanged";
     EXPECT_FALSE(Platform.ReplaceWholeFile(PathOf("missing/tembrel.ini"), "x"));
@@ -85,15 +96,16 @@ TEST_F(HeadlessPlatformTest, ConvertsGb2312TextToUtf8) {
     EXPECT_EQ(Platform.AnsiToUtf8(""), "");
 }
 
-TEST_F(HeadlessPlatformTest, LocalTimeLessTheBiasIsUtcNow) {
+TEST_F(HeadlessPlatformTest, LocalTimeLessTheZoneOffsetIsUtcNow) {
     const TSystemTime Local = Platform.LocalTime();
-    const int32_t Bias = Platform.TimeZoneBiasMinutes();
+    const int32_t Offset = Platform.ZoneOffsetMinutes();
     const std::time_t Now = std::time(nullptr);
     const std::tm Utc = *std::gmtime(&Now);
     const TDateTime UtcNow = EncodeDate(Utc.tm_year + 1900, Utc.tm_mon + 1, Utc.tm_mday) +
                              EncodeTime(Utc.tm_hour, Utc.tm_min, Utc.tm_sec, 0);
-    const TDateTime FromLocal = SystemTimeToDateTime(Local) + Bias / 1440.0;
-    EXPECT_LT(std::fabs(FromLocal - UtcNow) * 86400.0, 5.0) << "bias " << Bias;
+    const TDateTime FromLocal = SystemTimeToDateTime(Local) - Offset / 1440.0;
+    EXPECT_LT(std::fabs(FromLocal - UtcNow) * 86400.0, 5.0) << "offset " << Offset;
+    EXPECT_EQ(Offset, 480) << "run in Asia/Shanghai";
     EXPECT_EQ(Platform.DecimalSeparator(), ".");
     EXPECT_FALSE(Platform.SetSystemLocalTime(Local));
 }

@@ -61,8 +61,8 @@ uint32_t SwapBytes32(uint32_t Value) {
     return (Value >> 24) | ((Value >> 8) & 0x0000FF00u) | ((Value << 8) & 0x00FF0000u) | (Value << 24);
 }
 
-double TimeZoneBias(TPlatform& Platform) {
-    return Platform.TimeZoneBiasMinutes() / 1440.0;
+double TimeZoneBias(TClockPort& Clock) {
+    return -Clock.ZoneOffsetMinutes() / 1440.0;
 }
 
 TNtpTimestamp DateTimeToNtp(TDateTime Value, double BiasDays) {
@@ -100,14 +100,15 @@ TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit) {
     return Packet;
 }
 
-TWinshoeSNTP::TWinshoeSNTP(TPlatform& Platform) : TWinshoeUDPClient(Platform) {
+TWinshoeSNTP::TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock)
+    : TWinshoeUDPClient(Network), FClock(Clock) {
     Port = SntpPort;
 }
 
 TDateTime TWinshoeSNTP::QueryDateTime() {
     using namespace std::chrono;
-    const double Bias = TimeZoneBias(FPlatform);
-    const TNtpTimestamp Sent = DateTimeToNtp(SystemTimeToDateTime(FPlatform.LocalTime()), Bias);
+    const double Bias = TimeZoneBias(FClock);
+    const TNtpTimestamp Sent = DateTimeToNtp(SystemTimeToDateTime(FClock.LocalTime()), Bias);
     const TSntpPacket Request = BuildSntpRequest(Sent);
     Connect();
     try {

@@ -3,6 +3,7 @@
 // between local date-time values and NTP timestamps.
 #include "base/date_time.h"
 #include "net/udp_client.h"
+#include "ports/clock_port.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ uint32_t SwapBytes32(uint32_t Value);
 
 // The local time's offset from UTC in days (UTC minus local: -1/3 for UTC+8),
 // daylight saving included.
-double TimeZoneBias(TPlatform& Platform);
+double TimeZoneBias(TClockPort& Clock);
 
 struct TNtpTimestamp {
     uint32_t Seconds = 0;  // since 1900-01-01 00:00:00 UTC, modulo 2^32
@@ -38,11 +39,14 @@ TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit);
 
 class TWinshoeSNTP : public TWinshoeUDPClient {
 public:
-    explicit TWinshoeSNTP(TPlatform& Platform);
+    TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock);
     // One exchange with Host:Port; the server's transmit time as a local
     // date-time value. Datagrams that do not answer our request as a
     // synchronised server (mode, version, stratum, leap indicator, transmit
     // and originate times) are dropped; throws EError on a network failure
     // and when no acceptable reply came within ReceiveTimeout.
     TDateTime QueryDateTime();
+
+private:
+    TClockPort& FClock;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A datagram transport on Asio: one UDP socket connected to one peer, for
 // IPv4 and IPv6, with a deadline on every receive.
-#include "platform/platform.h"
+#include "ports/network_port.h"
 
 #include <memory>
 
@@ -20,3 +20,12 @@ private:
 };
 
 std::unique_ptr<TDatagramTransport> CreateAsioDatagramTransport();
+
+// The network port of every platform with Asio: the Windows and the Linux
+// program and tembrel-tool.
+class TAsioNetwork : public TNetworkPort {
+public:
+    std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override {
+        return CreateAsioDatagramTransport();
+    }
+};

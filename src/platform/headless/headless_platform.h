@@ -1,12 +1,16 @@
 #pragma once
-// THeadlessPlatform: the platform of the command-line tool. It has no
+// THeadlessPlatform: the null platform of the command-line tool. It has no
 // windows, no sound device and no message loop; it never acts on the system.
-// What it does for real: files, the executable's path, the ANSI code page
-// conversion, the clock reading, and errors on standard error.
+// What it does for real: files, the program's paths and the settings file's
+// code page (the system's files port: POSIX or Win32), the clock's readings,
+// datagrams, and errors on standard error.
 #include "platform/platform.h"
 
 class THeadlessPlatform : public TPlatform {
 public:
+    THeadlessPlatform();
+    ~THeadlessPlatform() override;
+
     // ---- Sound output: there is no device -----------------------------------
 
     // 0: no wave output device.
@@ -63,26 +67,15 @@ public:
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
 
-    // ---- Files --------------------------------------------------------------
+    // ---- Files: the system's, as the program has them --------------------------
 
-    // The running executable (Linux: /proc/self/exe; Windows: the module's
-    // file name). Empty when the system does not tell.
     std::string ExecutablePath() override;
-    // Reads the file as bytes. False when it is missing, not a regular file
-    // or cannot be read.
+    std::string SettingsFilePath() override;
     bool ReadWholeFile(const std::string& Path, std::string& Content) override;
-    // Writes a temporary file beside Path, flushes it to the disk and renames
-    // it over Path in one step. False, with the temporary file removed and
-    // Path untouched, when any step fails or Path is a read-only file.
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
-    // Linux: from GB18030 (a superset of GB2312 and GBK); Windows: from the
-    // system's ANSI code page. Bytes that do not convert become U+FFFD.
     std::string AnsiToUtf8(const std::string& Text) override;
-    // Linux: to GB18030; Windows: to the system's ANSI code page. False when
-    // a character has no form there.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
-    // False: the tool does not read version resources.
-    bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
+    bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 
     // ---- System actions: none -----------------------------------------------
 
@@ -109,20 +102,23 @@ public:
     // No message loop, so the hook is dropped.
     void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
 
-    // ---- Clock --------------------------------------------------------------
+    // ---- Clock ----------------------------------------------------------------
 
-    // The local time now, to the millisecond.
+    // The system's readings.
     TSystemTime LocalTime() override;
-    // UTC minus local time in minutes, daylight saving included.
-    int32_t TimeZoneBiasMinutes() override;
+    int32_t ZoneOffsetMinutes() override;
+    // No message loop, so no clock timer ever elapses: these do nothing.
+    void ArmClockTimer(int32_t DelayMs) override;
+    void DisarmClockTimer() override;
     // False: the tool never sets the clock.
     bool SetSystemLocalTime(const TSystemTime& Time) override;
-    // ".".
-    void SetClockTimer(int32_t DelayMs) override;
-    std::string DecimalSeparator() override;
+    // The decimal separator is the port's ".", whatever the locale.
 
-    // ---- Network ------------------------------------------------------------
+    // ---- Network: Asio's datagrams -----------------------------------------------
 
-    // See headless_network.cpp.
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
+
+private:
+    std::unique_ptr<TFilesPort> FFiles;
+    std::unique_ptr<TNetworkPort> FNetwork;
 };

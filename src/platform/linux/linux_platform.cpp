@@ -6,10 +6,11 @@
 #include "platform/linux/notice_bar.h"
 #include "platform/linux/qt_canvas.h"
 #include "platform/linux/qt_main_window.h"
-#include "platform/headless/settings_location.h"
 #include "platform/linux/signal_watcher.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/tray.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/settings_location.h"
 #include "ui/main_window/program_end.h"
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
@@ -132,7 +133,6 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     // The sound server is connected in the background; a missing one delays
     // nothing.
     FServices = CreateLinuxServices(*this);
-    FForm1->FSettingsFile = UserSettingsFile(ExecutablePath());
     CreateMainWindow();
     Guarded([&] { FForm1->FormCreate(); });
     static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
@@ -177,17 +177,29 @@ void TLinuxPlatform::RequestExit() {
     TerminateApplication();
 }
 
-void TLinuxPlatform::SetClockTimer(int32_t DelayMs) {
-    // The core plans each tick; the timer is single-shot.
-    if (!FClockTimer)
+TClockTimer& TLinuxPlatform::ClockTimer() {
+    if (!FClockTimer) {
+        // What the timer reports goes to the program as its events.
         FClockTimer = std::make_unique<TClockTimer>(
             [this] {
-                if (FForm1) Guarded([&] { FForm1->ClockTimerElapsed(); });
+                TProgramEvents* Program = FForm1.get();
+                if (Program) Guarded([&] { Program->ClockTimerElapsed(); });
             },
             [this] {
-                if (FForm1) Guarded([&] { FForm1->ClockChanged(); });
+                TProgramEvents* Program = FForm1.get();
+                if (Program) Guarded([&] { Program->ClockChanged(); });
             });
-    FClockTimer->Arm(DelayMs);
+    }
+    return *FClockTimer;
+}
+
+void TLinuxPlatform::ArmClockTimer(int32_t DelayMs) {
+    // The core plans each tick; the timer is single-shot.
+    ClockTimer().Arm(DelayMs);
+}
+
+void TLinuxPlatform::DisarmClockTimer() {
+    ClockTimer().Arm(-1);
 }
 
 bool TLinuxPlatform::RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam) {
@@ -321,10 +333,14 @@ void TLinuxPlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)>
     FMessageHook = std::move(Hook);
 }
 
-// ---- Files and the clock: as the tool has them ------------------------------
+// ---- Files and the clock: as the tool has them (the POSIX room) ------------
 
 std::string TLinuxPlatform::ExecutablePath() {
     return FFiles.ExecutablePath();
+}
+
+std::string TLinuxPlatform::SettingsFilePath() {
+    return FFiles.SettingsFilePath();
 }
 
 bool TLinuxPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
@@ -344,24 +360,23 @@ bool TLinuxPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
     return FFiles.Utf8ToAnsi(Text, Ansi);
 }
 
-bool TLinuxPlatform::ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) {
+bool TLinuxPlatform::ReadFileVersion(const std::string& Path, TFileVersion& Version) {
     if (Path.empty() || Path != ExecutablePath()) return false;
-    VersionMS = static_cast<uint32_t>(TEMBREL_VERSION_MAJOR) << 16 | TEMBREL_VERSION_MINOR;
-    VersionLS = static_cast<uint32_t>(TEMBREL_VERSION_PATCH) << 16 | TEMBREL_VERSION_TWEAK;
+    Version = {TEMBREL_VERSION_MAJOR, TEMBREL_VERSION_MINOR, TEMBREL_VERSION_PATCH, TEMBREL_VERSION_TWEAK};
     return true;
 }
 
 uint32_t TLinuxPlatform::SystemVersionWord() {
     // The program takes the NT family's ways (top bit clear).
-    return FFiles.SystemVersionWord();
+    return 0x23F00206;
 }
 
 TSystemTime TLinuxPlatform::LocalTime() {
-    return FFiles.LocalTime();
+    return PosixLocalTime();
 }
 
-int32_t TLinuxPlatform::TimeZoneBiasMinutes() {
-    return FFiles.TimeZoneBiasMinutes();
+int32_t TLinuxPlatform::ZoneOffsetMinutes() {
+    return PosixZoneOffsetMinutes();
 }
 
 std::string TLinuxPlatform::DecimalSeparator() {
@@ -369,5 +384,5 @@ std::string TLinuxPlatform::DecimalSeparator() {
 }
 
 std::unique_ptr<TDatagramTransport> TLinuxPlatform::CreateDatagramTransport() {
-    return FFiles.CreateDatagramTransport();
+    return FNetwork.CreateDatagramTransport();
 }

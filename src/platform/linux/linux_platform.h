@@ -1,8 +1,9 @@
 #pragma once
 // The Linux program: the platform interface over Qt 6 and the X11 desktop,
 // the native windows for the core's models, and the event loop.
-#include "platform/headless/headless_platform.h"
+#include "platform/asio/asio_datagram_transport.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 #include <functional>
 #include <map>
@@ -77,6 +78,7 @@ public:
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
     std::string ExecutablePath() override;
+    std::string SettingsFilePath() override;
     bool ReadWholeFile(const std::string& Path, std::string& Content) override;
     // As the tool's, and the missing folders of Path are made first (private
     // to the user), so that the first save creates ~/.config/tembrel/.
@@ -86,7 +88,7 @@ public:
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     // Executables carry no version resource on Linux: the program's own
     // version for its own file, false for any other.
-    bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
+    bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
     uint32_t SystemVersionWord() override;
     void EnableShutdownPrivilege() override;
     bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
@@ -107,9 +109,10 @@ public:
     // hotkey, a second start's request) before they are handled.
     void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
     TSystemTime LocalTime() override;
-    int32_t TimeZoneBiasMinutes() override;
+    int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
-    void SetClockTimer(int32_t DelayMs) override;
+    void ArmClockTimer(int32_t DelayMs) override;
+    void DisarmClockTimer() override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 
@@ -140,8 +143,12 @@ private:
     void CreateMainWindow();
     QWidget* BoxOwner(TBoxOwner Owner) const;
     bool RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam);
+    // The clock timer, made at its first use: from then on a change of the
+    // clock is reported too.
+    TClockTimer& ClockTimer();
 
-    THeadlessPlatform FFiles; // files and the clock, shared with the tool
+    TPosixFiles FFiles; // shared with the tool
+    TAsioNetwork FNetwork;
     std::unique_ptr<QApplication> FApplication;
     TLinuxServicesPtr FServices;
     std::unique_ptr<TForm1> FForm1;

@@ -1,7 +1,9 @@
 #pragma once
 // The Windows program: the platform interface over Win32, the native windows
 // for the core's models, and the message loop.
+#include "platform/asio/asio_datagram_transport.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_files.h"
 #include "ui/controls/bitmap.h"
 #include "ui/controls/control.h"
 
@@ -14,13 +16,11 @@
 #include <vector>
 
 class TForm1;
+class TProgramEvents;
 class TFormMes;
 class TMenuItem;
 class TWin32SoundOutput;
 class TWin32ControlHost;
-
-// The datagram transport of the Windows program.
-std::unique_ptr<TDatagramTransport> CreateSystemDatagramTransport();
 
 // Messages of our own.
 constexpr UINT WM_TRAY_CALLBACK = WM_APP + 1;
@@ -71,7 +71,7 @@ public:
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
-    bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) override;
+    bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
     uint32_t SystemVersionWord() override;
     void EnableShutdownPrivilege() override;
     bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
@@ -86,9 +86,10 @@ public:
     intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
     void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
     TSystemTime LocalTime() override;
-    int32_t TimeZoneBiasMinutes() override;
+    int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
-    void SetClockTimer(int32_t DelayMs) override;
+    void ArmClockTimer(int32_t DelayMs) override;
+    void DisarmClockTimer() override;
     std::string DecimalSeparator() override;
     std::unique_ptr<TDatagramTransport> CreateDatagramTransport() override;
 
@@ -132,6 +133,8 @@ private:
     // marks Key as its access key is chosen.
     LRESULT MenuCharResult(wchar_t Key) const;
     void OnClockTimer();
+    // Where the shell reports what happened to the program.
+    TProgramEvents& Events();
     HWND OwnerForBox(TBoxOwner Owner) const;
     void EnablePrivilege(const wchar_t* Name);
 
@@ -146,6 +149,8 @@ private:
     bool FTrayAdded = false;
     bool FBarTopmost = false;
     LPARAM FSysCommandParam = 0;
+    TWin32Files FFiles; // shared with the tool
+    TAsioNetwork FNetwork;
     std::unique_ptr<TForm1> FForm1;
     std::unique_ptr<TFormMes> FFormMes;
     std::unique_ptr<TWin32SoundOutput> FSound;

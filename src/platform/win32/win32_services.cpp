@@ -1,10 +1,11 @@
 // The platform's system services on Windows: dialogs, the shell, files,
-// shutdown, MCI, injected input, hotkeys, utility windows and the clock.
+// shutdown, MCI, injected input, hotkeys, utility windows and the clock (files
+// and the clock's readings from the room shared with the tool).
 #include "platform/win32/win32_platform.h"
 
 #include "base/errors.h"
-#include "platform/win32/ansi_code_page.h"
 #include "platform/win32/system_time.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 
@@ -100,74 +101,30 @@ void TWin32Platform::WorkArea(int& Left, int& Top, int& Right, int& Bottom) {
     Bottom = Area.bottom;
 }
 
+// ---- Files: the Win32 room the tool shares ------------------------------------
+
 std::string TWin32Platform::ExecutablePath() {
-    std::vector<wchar_t> Buffer(MAX_PATH);
-    for (;;) {
-        const DWORD Length = GetModuleFileNameW(nullptr, Buffer.data(), static_cast<DWORD>(Buffer.size()));
-        if (Length < Buffer.size()) return WideToUtf8(std::wstring(Buffer.data(), Length));
-        Buffer.resize(Buffer.size() * 2);
-    }
+    return FFiles.ExecutablePath();
 }
 
 bool TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content) {
-    HANDLE File = CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (File == INVALID_HANDLE_VALUE) return false;
-    std::string Data;
-    char Buffer[16384];
-    DWORD Read = 0;
-    bool Ok = true;
-    while ((Ok = ReadFile(File, Buffer, sizeof Buffer, &Read, nullptr)) && Read > 0)
-        Data.append(Buffer, Read);
-    CloseHandle(File);
-    if (!Ok) return false;
-    Content = std::move(Data);
-    return true;
+    return FFiles.ReadWholeFile(Path, Content);
 }
 
 bool TWin32Platform::ReplaceWholeFile(const std::string& Path, const std::string& Content) {
-    const std::wstring Target = Utf8ToWide(Path);
-    const std::wstring Temporary = Target + L".tmp" + std::to_wstring(GetCurrentProcessId());
-    HANDLE File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (File == INVALID_HANDLE_VALUE) return false;
-    DWORD Written = 0;
-    const bool Ok = WriteFile(File, Content.data(), static_cast<DWORD>(Content.size()), &Written, nullptr) &&
-                    Written == Content.size() && FlushFileBuffers(File);
-    CloseHandle(File);
-    if (Ok &&
-        MoveFileExW(Temporary.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileW(Temporary.c_str());
-    return false;
+    return FFiles.ReplaceWholeFile(Path, Content);
 }
 
 std::string TWin32Platform::AnsiToUtf8(const std::string& Text) {
-    if (Text.empty()) return {};
-    const int Length = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-    std::wstring Wide(static_cast<std::size_t>(Length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(), Length);
-    return WideToUtf8(Wide);
+    return FFiles.AnsiToUtf8(Text);
 }
 
 bool TWin32Platform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
-    return Utf8ToAnsiCodePage(Text, Ansi);
+    return FFiles.Utf8ToAnsi(Text, Ansi);
 }
 
-bool TWin32Platform::ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) {
-    const std::wstring File = Utf8ToWide(Path);
-    DWORD Handle = 0;
-    const DWORD Size = GetFileVersionInfoSizeW(File.c_str(), &Handle);
-    if (Size == 0) return false;
-    std::vector<char> Buffer(Size, 0);
-    if (!GetFileVersionInfoW(File.c_str(), 0, Size, Buffer.data())) return false;
-    VS_FIXEDFILEINFO* Info = nullptr;
-    UINT Length = 0;
-    if (!VerQueryValueW(Buffer.data(), L"\\", reinterpret_cast<void**>(&Info), &Length) || !Info)
-        return false;
-    VersionMS = Info->dwFileVersionMS;
-    VersionLS = Info->dwFileVersionLS;
-    return true;
+bool TWin32Platform::ReadFileVersion(const std::string& Path, TFileVersion& Version) {
+    return FFiles.ReadFileVersion(Path, Version);
 }
 
 uint32_t TWin32Platform::SystemVersionWord() {
@@ -264,21 +221,14 @@ void TWin32Platform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)>
     FMessageHook = std::move(Hook);
 }
 
+// ---- The clock's readings: the Win32 room the tool shares ----------------------
+
 TSystemTime TWin32Platform::LocalTime() {
-    SYSTEMTIME Now;
-    GetLocalTime(&Now);
-    return FromSystemTime(Now);
+    return Win32LocalTime();
 }
 
-int32_t TWin32Platform::TimeZoneBiasMinutes() {
-    TIME_ZONE_INFORMATION Zone{};
-    const DWORD State = GetTimeZoneInformation(&Zone);
-    int32_t Bias = Zone.Bias;
-    if (State == TIME_ZONE_ID_DAYLIGHT)
-        Bias += Zone.DaylightBias;
-    else if (State == TIME_ZONE_ID_STANDARD)
-        Bias += Zone.StandardBias;
-    return Bias;
+int32_t TWin32Platform::ZoneOffsetMinutes() {
+    return Win32ZoneOffsetMinutes();
 }
 
 bool TWin32Platform::SetSystemLocalTime(const TSystemTime& Time) {
@@ -288,7 +238,5 @@ bool TWin32Platform::SetSystemLocalTime(const TSystemTime& Time) {
 }
 
 std::string TWin32Platform::DecimalSeparator() {
-    wchar_t Buffer[8] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, Buffer, 8) <= 1) return ".";
-    return WideToUtf8(Buffer);
+    return Win32DecimalSeparator();
 }

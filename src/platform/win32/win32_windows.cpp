@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -242,10 +243,11 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_TIMECHANGE:
         // The clock or the time zone was set: the armed delay no longer ends
         // at the moment meant.
-        Guarded([&] { Form.ClockChanged(); });
+        Guarded([&] { Events().ClockChanged(); });
         return 0;
     case WM_POWERBROADCAST:
-        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND) Guarded([&] { Form.ClockChanged(); });
+        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND)
+            Guarded([&] { Events().ClockChanged(); });
         return TRUE;
     case WM_TRAY_CALLBACK:
         OnTrayCallback(static_cast<UINT>(L));
@@ -345,20 +347,24 @@ void TWin32Platform::DefaultSystemCommand(uint32_t Command) {
     DefWindowProcW(FMainWnd, WM_SYSCOMMAND, Command, FSysCommandParam);
 }
 
-void TWin32Platform::SetClockTimer(int32_t DelayMs) {
+void TWin32Platform::ArmClockTimer(int32_t DelayMs) {
     // The core plans each tick; the timer is single-shot.
-    if (!FMainWnd) return;
-    if (DelayMs < 0)
-        KillTimer(FMainWnd, ClockTimerId);
-    else
-        SetTimer(FMainWnd, ClockTimerId, static_cast<UINT>(DelayMs), nullptr);
+    if (FMainWnd) SetTimer(FMainWnd, ClockTimerId, static_cast<UINT>(std::max(DelayMs, 0)), nullptr);
+}
+
+void TWin32Platform::DisarmClockTimer() {
+    if (FMainWnd) KillTimer(FMainWnd, ClockTimerId);
+}
+
+TProgramEvents& TWin32Platform::Events() {
+    return *FForm1;
 }
 
 void TWin32Platform::OnClockTimer() {
     KillTimer(FMainWnd, ClockTimerId);
-    Guarded([&] { FForm1->ClockTimerElapsed(); });
+    Guarded([&] { Events().ClockTimerElapsed(); });
 }
 
 std::unique_ptr<TDatagramTransport> TWin32Platform::CreateDatagramTransport() {
-    return CreateSystemDatagramTransport();
+    return FNetwork.CreateDatagramTransport();
 }

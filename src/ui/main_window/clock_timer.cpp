@@ -48,5 +48,8 @@ void TForm1::PlanClockTimer() {
     }
     const auto Due = NextClockDue(Needs, WholeSecond(VrClockSys.Time()), WholeSecond(VrAnalogClock1.Time()),
                                   WholeSecond(Time));
-    FPlatform.SetClockTimer(Due ? MillisecondsUntil(*Due, Time) : -1);
+    if (Due)
+        FPlatform.ArmClockTimer(MillisecondsUntil(*Due, Time));
+    else
+        FPlatform.DisarmClockTimer();
 }

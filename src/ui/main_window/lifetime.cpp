@@ -140,14 +140,14 @@ void TForm1::VrTrayIcon1DblClick(TObject* Sender) {
         Hide();
 }
 
-bool GetFileVersion(TPlatform& Platform, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
+bool GetFileVersion(TFilesPort& Files, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
                     int& Ver4) {
-    uint32_t MS = 0, LS = 0;
-    if (!Platform.ReadFileVersion(FileName, MS, LS)) return false;
-    Ver1 = static_cast<int>(MS >> 16);
-    Ver2 = static_cast<int>(MS & 0xFFFF);
-    Ver3 = static_cast<int>(LS >> 16);
-    Ver4 = static_cast<int>(LS & 0xFFFF);
+    TFileVersion Version;
+    if (!Files.ReadFileVersion(FileName, Version)) return false;
+    Ver1 = Version.Major;
+    Ver2 = Version.Minor;
+    Ver3 = Version.Release;
+    Ver4 = Version.Build;
     return true;
 }
 

@@ -42,10 +42,7 @@ int32_t WindowStateNumber(TWindowState State) {
 
 std::string TForm1::SettingsPath() {
     if (!FSettingsFile.empty()) return FSettingsFile;
-    const std::string Exe = FPlatform.ExecutablePath();
-    const std::size_t Separator = Exe.find_last_of("\\/");
-    const std::string Folder = Separator == std::string::npos ? std::string() : Exe.substr(0, Separator + 1);
-    return Folder + SettingsFileName;
+    return FPlatform.SettingsFilePath();
 }
 
 void TForm1::LoadSettings() {

@@ -6,7 +6,6 @@
 
 const char* const MainWindowClassName = "lumora声道控制";
 const char* const ApplicationTitle = "lumora声道控制";
-const char* const SettingsFileName = "tembrel.ini";
 
 const std::array<const char*, HotKeyCount> HotKeyRowTexts = {
     "Shift+←............左声道",       "Shift+→............右声道",       "Shift+↑............增大音量",
@@ -138,8 +137,8 @@ TForm1::TForm1(TPlatform& Platform)
       VrBlotter2(&Panel2, "VrBlotter2", Bounds(5, 188, 101, 49)),
       Label1(&VrBlotter2, "Label1", Bounds(6, 5, 60, 12), "现在时间:"),
       VrClockSys(&VrBlotter2, "VrClockSys", Bounds(6, 23, 66, 20)),
-      VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"), WinshoeSNTP1(Platform),
-      FPlatform(Platform) {
+      VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"),
+      WinshoeSNTP1(Platform, Platform), FPlatform(Platform) {
     SetCaption("Tembrel v0.01beta3");
     ClientWidth = 440;
     ClientHeight = 243;

@@ -27,7 +27,6 @@ class TForm1;
 // The program's identity towards a second start and the system.
 extern const char* const MainWindowClassName; // "lumora声道控制"
 extern const char* const ApplicationTitle;    // "lumora声道控制"
-extern const char* const SettingsFileName;    // "tembrel.ini"
 
 constexpr int HotKeyCount = 16;
 constexpr int OptionSlotCount = 40;
@@ -64,7 +63,7 @@ extern const std::array<const char*, 36> TimeServerHosts;
 
 // Reads the four version numbers of an executable's version resource. False,
 // with the outputs unchanged, when there are none.
-bool GetFileVersion(TPlatform& Platform, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
+bool GetFileVersion(TFilesPort& Files, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
                     int& Ver4);
 
 // The volume control of a mixer's speakers line. Returns the multimedia result.
@@ -243,8 +242,8 @@ public:
     // SaveSettings with a failure shown instead of raised.
     void SaveSettingsReporting();
     std::string SettingsPath();
-    // The settings file when not the one next to the executable (the
-    // command-line tool points it at the file it inspects).
+    // The settings file when not the one the files port names (a test
+    // points it at a file of its own).
     std::string FSettingsFile;
     void FlatRadioButton24nClick(TObject* Sender);
 
@@ -309,8 +308,8 @@ public:
     // The shell's reports: the clock timer elapsed; the system clock or time
     // zone was changed, or the machine resumed. Each ticks the clocks and
     // arms the timer for the next moment that matters.
-    void ClockTimerElapsed();
-    void ClockChanged();
+    void ClockTimerElapsed() override;
+    void ClockChanged() override;
     // Arms the clock timer from the clocks' last readings and the options.
     // The options change only while the window is shown, where the clocks
     // tick every second; hiding it plans afresh.

@@ -1,6 +1,6 @@
 #pragma once
-// Where the program keeps its settings file on Linux, shared by the program
-// and tembrel-tool.
+// Where the program keeps its settings file on a POSIX system, shared by the
+// Linux program and tembrel-tool.
 #include <string>
 
 // A tembrel.ini beside the executable when there is one (portable use);

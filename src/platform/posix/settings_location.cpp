@@ -1,4 +1,4 @@
-#include "platform/headless/settings_location.h"
+#include "platform/posix/settings_location.h"
 
 #include <cerrno>
 #include <cstdlib>
