@@ -1,7 +1,7 @@
 #pragma once
 // Menus: entries with captions, pictures and click events, and the image list
 // that holds their pictures.
-#include "ui/controls/bitmap.h"
+#include "base/bitmap.h"
 #include "ui/controls/control.h"
 
 #include <memory>
