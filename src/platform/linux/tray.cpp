@@ -28,12 +28,6 @@ TFont MenuFont() {
     return Font;
 }
 
-const TBitmap* PictureOf(const TPopupMenu& Menu, const TMenuItem& Item) {
-    const TImageList* Images = Menu.Images;
-    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
-    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
-}
-
 // The flat look: each entry measured and painted by the menu painter through
 // the canvas; Qt keeps the keyboard, the highlight and the access keys.
 class TFlatMenuStyle : public QProxyStyle {
@@ -178,7 +172,7 @@ std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
             Action->setFont(Bold);
         }
         if (!Menu.OwnerDraw)
-            if (const TBitmap* Picture = PictureOf(Menu, *Item))
+            if (const TBitmap* Picture = Menu.PictureOf(*Item))
                 Action->setIcon(QIcon(QPixmap::fromImage(ToQImage(*Picture))));
         Flat->Items[Action->text()] = Item;
     }

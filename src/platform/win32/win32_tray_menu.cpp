@@ -139,9 +139,7 @@ LRESULT TWin32Platform::MenuCharResult(wchar_t Key) const {
 }
 
 const TBitmap* TWin32Platform::MenuPicture(const TMenuItem& Item) const {
-    const TImageList* Images = FProgram->TrayMenu().Images;
-    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
-    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
+    return FProgram->TrayMenu().PictureOf(Item);
 }
 
 void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {

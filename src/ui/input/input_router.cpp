@@ -1,11 +1,9 @@
 #include "ui/input/input_router.h"
 
+#include "ui/layout/control_layout.h"
+#include "ui/layout/measure.h"
 #include "ui/main_window/uwavvolume.h"
-#include "ui/painters/check_list_painter.h"
 #include "ui/painters/control_painter.h"
-#include "ui/painters/slider_painter.h"
-#include "ui/painters/switch_painter.h"
-#include "ui/painters/tab_strip_painter.h"
 
 #include <algorithm>
 
