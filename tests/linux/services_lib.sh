@@ -121,6 +121,31 @@ sound_seconds() {
   soxi -D "$DESKTOP_DIR/sound.wav" 2>/dev/null || echo 0
 }
 
+# Where a raw recording sounds: "START-END" in seconds for each stretch of
+# sound (10 ms windows peaking above 1 %, joined across gaps under 0.3 s),
+# so that a failure shows how many clips were heard and when.
+sound_stretches() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -t dat - 2>/dev/null | awk '
+    /^;/ { next }
+    {
+      w = int(NR / 441)
+      a = $2 < 0 ? -$2 : $2; b = $3 < 0 ? -$3 : $3
+      if (a > 0.01 || b > 0.01) loud[w] = 1
+      last = w
+    }
+    END {
+      start = -1
+      for (w = 0; w <= last; w++) {
+        if (!(w in loud)) continue
+        if (start >= 0 && w - end > 30) { printf "%.2f-%.2f ", start / 100, (end + 1) / 100; start = -1 }
+        if (start < 0) start = w
+        end = w
+      }
+      if (start >= 0) printf "%.2f-%.2f", start / 100, (end + 1) / 100
+      print ""
+    }'
+}
+
 # Seconds of sound in the clips that speak HH:MM.
 clips_sound_seconds() {
   _total=0

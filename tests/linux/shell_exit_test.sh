@@ -67,12 +67,22 @@ check "portable: ... keeping its values" grep -q '^AlarmStr=portable' "$DESKTOP_
 check "portable: the user's folder is left alone" test ! -e "$XDG_CONFIG_HOME/tembrel"
 
 # The end of the session without a session manager: the X server goes away.
+# Standard error is a pipe whose reader has gone, as when the terminal that
+# started the program closed: what the toolkit says about the lost display
+# must not end the program before its tear-down.
 rm -rf "$XDG_CONFIG_HOME/tembrel"
-tembrel_start
+mkfifo "$DESKTOP_DIR/stderr.pipe"
+exec 8<>"$DESKTOP_DIR/stderr.pipe"
+"$TEMBREL" >/dev/null 2>"$DESKTOP_DIR/stderr.pipe" 8<&- &
+tembrel_pid=$!
+exec 8<&-
+desktop_wait 15 tray_icon
 desktop_tray_stop
 kill "$DESKTOP_XVFB_PID"
 tembrel_wait_end 10
-check "the display's end: the program ends" test "$tembrel_status" != timeout
+# (Xlib ends the process itself with 1 once the tear-down has run.)
+check "the display's end: the program ends by itself, not by a signal ($tembrel_status)" \
+  test "$tembrel_status" != timeout -a "$tembrel_status" -lt 128
 check "the display's end: the settings file has 36 keys" test "$(settings_keys "$settings" 2>/dev/null)" = 36
 
 # No display at all, or one that cannot be opened.

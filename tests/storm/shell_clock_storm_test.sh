@@ -5,7 +5,10 @@
 # storm, and each recording must hold as much sound as the clips of one
 # speech: a second voice, queued or on top, would add its own clips' sound
 # (the presses come at least 0.15 s apart, so no two voices could coincide).
+# A press during the last clip is turned away as well, not kept for later.
 # A click after the storm must still be heard: the clock is not left mute.
+# The hourly report is off: its chime and speech at the turn of an hour would
+# be heard in a recording as a second voice that no press asked for.
 # Usage: shell_clock_storm_test.sh TEMBREL TEMBREL_TOOL SOUNDS_FOLDER
 set -u
 TEMBREL=$1 TOOL=$2 SOUNDS=$3
@@ -18,6 +21,8 @@ desktop_start || exit 1
 sink=$DESKTOP_SINK
 # At full volume the quiet parts of the voice stay above the silence threshold.
 pactl set-sink-volume "$sink" 100%
+mkdir -p "$XDG_CONFIG_HOME/tembrel"
+printf '[Config]\nHourReportEnable=0\nHourPopupEnable=0\n' >"$XDG_CONFIG_HOME/tembrel/tembrel.ini"
 focus_holder_start
 tembrel_start
 focus_holder_focus
@@ -26,7 +31,8 @@ focus_holder_focus
 desktop_wait 5 main_window
 win=$(main_window)
 
-# Records the sink's monitor for SECONDS into FILE while "$@" runs.
+# Records the sink's monitor for SECONDS into FILE while "$@" runs; the
+# stretches of sound it holds, each a clip, in $heard.
 record() {
   _seconds=$1 _file=$2; shift 2
   parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/null |
@@ -35,6 +41,7 @@ record() {
   sleep 0.3
   "$@"
   wait "$_recorder"
+  heard=$(sound_stretches "$_file")
 }
 
 # The clips of the time the next press speaks, and their own seconds of sound;
@@ -46,6 +53,11 @@ speech_now() {
   speech=$(clips_sound_seconds "$(date +%H:%M)")
 }
 
+# Whether SECONDS of sound are those of one speech of the clips.
+one_speech() {
+  awk -v h="$1" -v e="$speech" 'BEGIN { exit !(e > 0 && h > e * 0.9 && h < e * 1.1) }'
+}
+
 # Each clip is handed on to the sink and drained before the next, which the
 # null sink stretches to about 2.5 s a clip: the recording is long enough for
 # that, and the storm is over within the first third of it, so that no press
@@ -54,9 +66,21 @@ speech_now
 length=$((clips * 5 / 2 + 4))
 record "$length" "$DESKTOP_DIR/single.raw" xdotool key shift+BackSpace
 single_s=$(sound_seconds "$DESKTOP_DIR/single.raw")
-echo "single press: $single_s s of sound, $speech s in its $clips clips"
-check "one press is heard as one speech" \
-  awk -v h="$single_s" -v e="$speech" 'BEGIN { exit !(e > 0 && h > e * 0.9 && h < e * 1.1) }'
+echo "single press: $single_s s of sound, $speech s in its $clips clips; sound at $heard"
+check "one press is heard as one speech" one_speech "$single_s"
+
+# A second press half a second into the last clip, while the clock still
+# speaks: the time between clips comes from the single press's recording.
+clip_seconds=$(echo "$heard" | awk '{ split($1, a, "-"); split($NF, b, "-");
+  print (NF > 1 ? (b[1] - a[1]) / (NF - 1) : 2.5) }')
+speech_now
+late=$(awk -v c="$clips" -v s="$clip_seconds" 'BEGIN { printf "%.2f", (c - 1) * s + 0.5 }')
+record "$length" "$DESKTOP_DIR/late.raw" xdotool key shift+BackSpace sleep "$late" key shift+BackSpace
+late_s=$(sound_seconds "$DESKTOP_DIR/late.raw")
+echo "a press and another $late s later: $late_s s of sound, $speech s in its $clips clips; sound at $heard"
+check "a press during the last clip is turned away" one_speech "$late_s"
+# A second speech kept for later would still be speaking: let it end first.
+one_speech "$late_s" || sleep "$length"
 
 # The button starts the speech; then the key and the button by turns, in one
 # run of xdotool so that the storm keeps its pace on a busy machine.
@@ -70,13 +94,12 @@ gap_ms=$((clips * 2500 / 3 / 80))
 gap=$(awk -v ms="$gap_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 record "$length" "$DESKTOP_DIR/storm.raw" storm
 storm_s=$(sound_seconds "$DESKTOP_DIR/storm.raw")
-echo "storm of 81 clicks and presses $gap_ms ms apart: $storm_s s of sound, $speech s in the clips of one speech"
-check "the storm leaves one speech" \
-  awk -v h="$storm_s" -v e="$speech" 'BEGIN { exit !(e > 0 && h > e * 0.9 && h < e * 1.1) }'
+echo "storm of 81 clicks and presses $gap_ms ms apart: $storm_s s of sound, $speech s in the clips of one speech; sound at $heard"
+check "the storm leaves one speech" one_speech "$storm_s"
 
 record 4 "$DESKTOP_DIR/after.raw" xdotool mousemove --window "$win" 387 52 click 1
 after_s=$(sound_seconds "$DESKTOP_DIR/after.raw")
-check "a click on the button after the storm speaks again ($after_s s of sound in 4 s)" \
+check "a click on the button after the storm speaks again ($after_s s of sound in 4 s, at $heard)" \
   awk -v h="$after_s" 'BEGIN { exit !(h > 0.2) }'
 
 check "the program lives through the storm" kill -0 "$tembrel_pid"

@@ -25,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -77,6 +78,10 @@ void TLinuxPlatform::Guarded(const std::function<void()>& Action) {
 }
 
 int TLinuxPlatform::Run(int argc, char** argv) {
+    // A standard error that nobody reads any more (the terminal closed, a
+    // pipe's reader gone) must not end the program before its tear-down:
+    // writes there fail quietly instead.
+    std::signal(SIGPIPE, SIG_IGN);
     // The tray icon, the bar's shape and the global keys are X11 features; a
     // Wayland session runs the program through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -231,6 +236,11 @@ void TLinuxPlatform::DeliverRestoreRequest() {
 
 void TLinuxPlatform::ProcessMessages() {
     QCoreApplication::processEvents();
+    // A hotkey read just now was posted on to be handled after its X event:
+    // handle it here too, while the caller is still busy, as a message queue
+    // emptied to the end would. Left for the main loop, a press during a
+    // speech's last clip would speak the time again once the speech ended.
+    QCoreApplication::sendPostedEvents();
 }
 
 void TLinuxPlatform::ShowMainWindow() {

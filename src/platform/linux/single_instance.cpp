@@ -1,26 +1,45 @@
 #include "platform/linux/single_instance.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const char ShowRequest[] = "show\n";
 const int ConnectTimeoutMs = 1000;
+// A later start writes its one short line at once; a peer that sends more, or
+// nothing for this long, is not a start of ours.
+const int PeerIdleMs = 2000;
+const std::size_t MaxLine = 16;
+// Starts come one at a time; beyond this many connections at once the oldest
+// is dropped, so that idle ones cannot use up the program's descriptors.
+const std::size_t MaxPeers = 8;
+// After the system refused to accept (out of descriptors, say), the next try.
+const int AcceptRetryMs = 200;
 
-// A folder only this user can enter (made when missing), or empty.
-QString PrivateFolder(const QString& Path) {
-    mkdir(Path.toLocal8Bit().constData(), 0700);
+// A folder of this user's that no other user may enter or change.
+bool IsPrivateFolder(const QByteArray& Path) {
     struct stat Info;
-    if (lstat(Path.toLocal8Bit().constData(), &Info) != 0 || !S_ISDIR(Info.st_mode) || Info.st_uid != getuid() ||
-        (Info.st_mode & 077) != 0)
-        return {};
-    return Path;
+    return lstat(Path.constData(), &Info) == 0 && S_ISDIR(Info.st_mode) && Info.st_uid == getuid() &&
+           (Info.st_mode & 077) == 0;
+}
+
+// The folder, made private when missing; empty when it is not private.
+QString PrivateFolder(const QString& Path) {
+    if (Path.isEmpty()) return {};
+    QDir().mkpath(QFileInfo(Path).path());
+    mkdir(QFile::encodeName(Path).constData(), 0700);
+    return IsPrivateFolder(QFile::encodeName(Path)) ? Path : QString();
 }
 
 bool AskRunningCopy(const QString& Path) {
@@ -33,40 +52,172 @@ bool AskRunningCopy(const QString& Path) {
     return true;
 }
 
+bool SameUser(int Socket) {
+    ucred Peer{};
+    socklen_t Size = sizeof Peer;
+    return getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Peer, &Size) == 0 && Peer.uid == getuid();
+}
+
 } // namespace
 
+struct TSingleInstance::TPeer {
+    int Socket = -1;
+    std::unique_ptr<QSocketNotifier> Notifier;
+    QTimer Idle;
+    std::string Line;
+};
+
+TSingleInstance::TSingleInstance() {
+    FRetry.setSingleShot(true);
+    FRetry.setInterval(AcceptRetryMs);
+    QObject::connect(&FRetry, &QTimer::timeout, [this] {
+        if (FNotifier && !FRelisten) FNotifier->setEnabled(true);
+        else Listen();
+    });
+    // Peers that ended are freed outside their own notifier's signal.
+    FSweep.setSingleShot(true);
+    FSweep.setInterval(0);
+    QObject::connect(&FSweep, &QTimer::timeout, [this] { FDropped.clear(); });
+}
+
+TSingleInstance::~TSingleInstance() {
+    for (auto& Peer : FPeers)
+        close(Peer->Socket);
+    FNotifier.reset();
+    if (FSocket >= 0) {
+        close(FSocket);
+        unlink(QFile::encodeName(FPath).constData());
+    }
+}
+
 QString TSingleInstance::SocketPath() {
-    const QByteArray Runtime = qgetenv("XDG_RUNTIME_DIR");
     QString Folder;
-    if (!Runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(Runtime)).isDir())
-        Folder = QString::fromLocal8Bit(Runtime);
+    const QByteArray Runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!Runtime.isEmpty() && Runtime.startsWith('/') && IsPrivateFolder(Runtime))
+        Folder = QFile::decodeName(Runtime);
     else
-        Folder = PrivateFolder(QDir::tempPath() + "/tembrel-" + QString::number(getuid()));
-    if (Folder.isEmpty()) Folder = QDir::tempPath();
-    return Folder + "/tembrel.socket";
+        Folder = PrivateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                               "/tembrel");
+    return Folder.isEmpty() ? QString() : Folder + "/tembrel.socket";
 }
 
 bool TSingleInstance::Claim(std::function<void()> OnShowRequest) {
-    const QString Path = SocketPath();
-    // Two starts at the same moment must not both become the first.
-    QLockFile Lock(Path + ".lock");
-    Lock.tryLock(5000);
-    if (AskRunningCopy(Path)) return false;
-    // Nobody answers: whatever is at the path was left by a copy that ended.
-    QLocalServer::removeServer(Path);
-    FServer.setSocketOptions(QLocalServer::UserAccessOption);
+    FPath = SocketPath();
+    if (FPath.isEmpty()) {
+        std::fprintf(stderr, "tembrel: no private folder for the single-instance socket; "
+                             "a second start will not find this copy.\n");
+        return true;
+    }
+    // Two starts at the same moment must not both become the first; a lock
+    // held past the wait belongs to a start that hangs, and then the socket
+    // alone decides.
+    QLockFile Lock(FPath + ".lock");
+    if (!Lock.tryLock(5000))
+        std::fprintf(stderr, "tembrel: the single-instance lock is held by another start; going on.\n");
+    if (AskRunningCopy(FPath)) return false;
     FOnShowRequest = std::move(OnShowRequest);
-    QObject::connect(&FServer, &QLocalServer::newConnection, [this] {
-        while (QLocalSocket* Peer = FServer.nextPendingConnection()) {
-            QObject::connect(Peer, &QLocalSocket::disconnected, Peer, &QObject::deleteLater);
-            QObject::connect(Peer, &QLocalSocket::readyRead, [this, Peer] {
-                // Only the one request is understood; anything else is dropped.
-                while (Peer->canReadLine())
-                    if (Peer->readLine() == ShowRequest && FOnShowRequest) FOnShowRequest();
-            });
-        }
-    });
-    // Without the socket the program still runs; a later start then runs too.
-    FServer.listen(Path);
+    // Nobody answers: whatever is at the path was left by a copy that ended.
+    unlink(QFile::encodeName(FPath).constData());
+    Listen();
     return true;
+}
+
+void TSingleInstance::Listen() {
+    FRelisten = false;
+    FNotifier.reset();
+    if (FSocket >= 0) close(FSocket);
+    FSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const QByteArray Name = QFile::encodeName(FPath);
+    bool Ok = FSocket >= 0 && static_cast<std::size_t>(Name.size()) < sizeof Address.sun_path;
+    if (Ok) {
+        std::memcpy(Address.sun_path, Name.constData(), static_cast<std::size_t>(Name.size()));
+        unlink(Name.constData());
+        const mode_t Mask = umask(077);
+        Ok = bind(FSocket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0 &&
+             listen(FSocket, static_cast<int>(MaxPeers)) == 0;
+        umask(Mask);
+    }
+    if (!Ok) {
+        // Without the socket the program still runs; a later start then runs
+        // too. Tried again later, in case the folder comes back.
+        if (FSocket >= 0) close(FSocket);
+        FSocket = -1;
+        FRetry.setInterval(AcceptRetryMs * 25);
+        FRetry.start();
+        return;
+    }
+    FRetry.setInterval(AcceptRetryMs);
+    FNotifier = std::make_unique<QSocketNotifier>(FSocket, QSocketNotifier::Read);
+    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { AcceptPending(); });
+}
+
+void TSingleInstance::AcceptPending() {
+    for (;;) {
+        const int Socket = accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (Socket < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of resources for now: wait a moment rather than spin.
+                FNotifier->setEnabled(false);
+                FRetry.start();
+                return;
+            }
+            // The listening socket itself failed: make a new one, once out of
+            // its notifier's signal.
+            FNotifier->setEnabled(false);
+            FRelisten = true;
+            FRetry.start();
+            return;
+        }
+        if (!SameUser(Socket)) {
+            close(Socket);
+            continue;
+        }
+        // The oldest connection makes room: a start that has just connected
+        // writes its line at once, while idle ones only hold a place.
+        if (FPeers.size() >= MaxPeers) DropPeer(*FPeers.front());
+        auto Peer = std::make_unique<TPeer>();
+        TPeer& P = *Peer;
+        P.Socket = Socket;
+        P.Notifier = std::make_unique<QSocketNotifier>(Socket, QSocketNotifier::Read);
+        QObject::connect(P.Notifier.get(), &QSocketNotifier::activated, [this, &P] { ReadPeer(P); });
+        P.Idle.setSingleShot(true);
+        QObject::connect(&P.Idle, &QTimer::timeout, [this, &P] { DropPeer(P); });
+        P.Idle.start(PeerIdleMs);
+        FPeers.push_back(std::move(Peer));
+    }
+}
+
+void TSingleInstance::ReadPeer(TPeer& Peer) {
+    char Buffer[MaxLine];
+    const ssize_t Count = read(Peer.Socket, Buffer, sizeof Buffer);
+    if (Count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (Count <= 0) {
+        DropPeer(Peer);
+        return;
+    }
+    Peer.Line.append(Buffer, static_cast<std::size_t>(Count));
+    const std::size_t End = Peer.Line.find('\n');
+    if (End == std::string::npos && Peer.Line.size() < MaxLine) return;
+    // One line per connection, and only the one request is understood.
+    const bool Show = End != std::string::npos && Peer.Line.compare(0, End + 1, ShowRequest) == 0;
+    DropPeer(Peer);
+    if (Show && FOnShowRequest) FOnShowRequest();
+}
+
+void TSingleInstance::DropPeer(TPeer& Peer) {
+    for (auto It = FPeers.begin(); It != FPeers.end(); ++It) {
+        if (It->get() != &Peer) continue;
+        Peer.Notifier->setEnabled(false);
+        Peer.Idle.stop();
+        close(Peer.Socket);
+        Peer.Socket = -1;
+        // The peer may be dropped from inside its own notifier or timer.
+        FDropped.push_back(std::move(*It));
+        FPeers.erase(It);
+        FSweep.start();
+        return;
+    }
 }

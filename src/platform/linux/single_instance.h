@@ -1,16 +1,27 @@
 #pragma once
-// One running copy per user: the first start listens on a local socket in the
-// user's runtime folder; a later start tells it to show its main window and
-// ends. A socket left behind by a copy that crashed is replaced.
-#include <QLocalServer>
+// One running copy per user: the first start listens on a local socket in a
+// folder only the user can enter; a later start tells it to show its main
+// window and ends. A socket left behind by a copy that crashed is replaced.
+#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TSingleInstance {
 public:
-    // The socket's path: $XDG_RUNTIME_DIR/tembrel.socket, or a private
-    // folder of the user's in the temporary folder where that is not set.
+    TSingleInstance();
+    ~TSingleInstance();
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    // The socket's path: $XDG_RUNTIME_DIR/tembrel.socket when that is a folder
+    // of the user's that nobody else may enter, else the same name in a
+    // private folder under the user's cache folder. Empty when neither can be
+    // had: the program then runs without the guard rather than meet other
+    // users' sockets in a shared folder.
     static QString SocketPath();
 
     // True when this process is the first; false when a running copy was
@@ -19,6 +30,20 @@ public:
     bool Claim(std::function<void()> OnShowRequest);
 
 private:
-    QLocalServer FServer;
+    struct TPeer;
+
+    void Listen();
+    void AcceptPending();
+    void ReadPeer(TPeer& Peer);
+    void DropPeer(TPeer& Peer);
+
+    QString FPath;
+    int FSocket = -1;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    QTimer FRetry;
+    bool FRelisten = false;
+    std::vector<std::unique_ptr<TPeer>> FPeers;
+    std::vector<std::unique_ptr<TPeer>> FDropped;
+    QTimer FSweep;
     std::function<void()> FOnShowRequest;
 };
