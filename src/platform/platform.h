@@ -94,20 +94,6 @@ constexpr uint32_t sndSync = 0x0000;
 constexpr uint32_t sndAsync = 0x0001;
 constexpr uint32_t sndResource = 0x00040004;
 
-// Message box flags and results, as the system defines them.
-constexpr uint32_t mbOk = 0x00;
-constexpr uint32_t mbOkCancel = 0x01;
-constexpr uint32_t mbIconQuestion = 0x20;
-constexpr uint32_t mbIconInformation = 0x40;
-constexpr int idOk = 1;
-constexpr int idCancel = 2;
-
-// Who owns a message box.
-enum class TBoxOwner {
-    None,       // no owner: the program's windows stay usable
-    Application // modal for the whole program
-};
-
 // Shutdown request flags and reasons, as the system defines them.
 constexpr uint32_t ewxShutdown = 0x01;
 constexpr uint32_t ewxReboot = 0x02;
@@ -167,65 +153,6 @@ public:
     // when the sound has finished. False when it could not be played.
     virtual bool PlayResourceSound(const std::string& Name, uint32_t Flags) = 0;
 
-    // ---- Application, windows and dialogs ----------------------------------
-
-    // Runs every message pending on the GUI thread, then returns.
-    virtual void ProcessMessages() = 0;
-    // Makes the main window visible (it becomes the active window).
-    virtual void ShowMainWindow() = 0;
-    // Hides the main window.
-    virtual void HideMainWindow() = 0;
-    // Ends the message loop once the current message has been handled; the
-    // shell then tears the program down.
-    virtual void TerminateApplication() = 0;
-    // Hides the application's own window, the one that owns the taskbar
-    // button.
-    virtual void HideApplicationWindow() = 0;
-    // Whether the application is minimized.
-    virtual bool IsApplicationMinimized() = 0;
-    // Restores the minimized application.
-    virtual void RestoreApplication() = 0;
-    // Brings the application's last active visible window to the front.
-    virtual void BringApplicationToFront() = 0;
-    // The system's own handling of a wmSysCommand on the main window (a
-    // minimize minimizes the whole application).
-    virtual void DefaultSystemCommand(uint32_t Command) = 0;
-    // The application's default error handler: shows Text in an error
-    // message box owned by the program and returns when it is closed.
-    virtual void ShowException(const std::string& Text) = 0;
-    // A plain message box with the application's title and an OK button.
-    virtual void ShowPlainMessage(const std::string& Text) = 0;
-    // A message box with caption and flags (MB_*); returns idOk, idCancel ...
-    virtual int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                           TBoxOwner Owner) = 0;
-    // The system colour chooser, starting at Color. False when cancelled;
-    // Color is then unchanged.
-    virtual bool ChooseColorDialog(TColor& Color) = 0;
-    // The open-file dialog with a filter of "name|patterns|..." pairs, the
-    // first pair chosen. False when cancelled; FileName gets the full path.
-    virtual bool ChooseOpenFile(const std::string& Filter, std::string& FileName) = 0;
-    // Opens a file, program or URL with its registered handler (verb "Open",
-    // shown normally, owned by the main window). The result is not reported.
-    virtual void ShellOpen(const std::string& File) = 0;
-    // The system's About box with a title and a further text (lines split by
-    // a carriage return) and the program's icon, owned by the main window.
-    virtual void ShowAboutBox(const std::string& Title, const std::string& Text) = 0;
-    // The width of the primary screen in pixels.
-    virtual int PrimaryScreenWidth() = 0;
-    // The primary screen's work area (the screen without the taskbar), in
-    // screen pixels; right and bottom exclusive.
-    virtual void WorkArea(int& Left, int& Top, int& Right, int& Bottom) = 0;
-
-    // ---- Notification bar window ------------------------------------------
-
-    // Shows the bar docked to the bottom of the work area, without taking the
-    // focus from whatever program has it.
-    virtual void NoticeBarShow() = 0;
-    // Hides the bar with a 200 ms fade; returns when it is hidden.
-    virtual void NoticeBarHide() = 0;
-    // Places the bar in or out of the topmost band, keeping its place, size
-    // and activation state.
-    virtual void NoticeBarSetTopmost(bool Topmost) = 0;
 
     // ---- System actions -----------------------------------------------------
 

@@ -3,6 +3,7 @@
 // of the system (a key command, a tray click, a change of the sound device,
 // the session ending ...) reach the core. The core implements it; a shell
 // holds a pointer to it and calls it on the GUI thread.
+#include "ports/windows_port.h"
 
 class TProgramEvents {
 public:
@@ -15,4 +16,31 @@ public:
     // sleep: what the clocks show and when the timer is due must be planned
     // afresh.
     virtual void ClockChanged() = 0;
+
+    // ---- The main window, the tray and the program's life -----------------------
+
+    // The tray icon was double-clicked: the main window shows or hides.
+    virtual void TrayDoubleClicked() = 0;
+    // The user asked for the main window (a second start on a desktop where
+    // that means showing it; no tray to reach it from).
+    virtual void ShowRequested() = 0;
+    // A second start asked this one to come forward.
+    virtual void RestoreRequested() = 0;
+    // A command of the main window's title bar or system menu.
+    virtual void MainWindowCommand(TWindowCommand Command) = 0;
+    // The main window was moved or resized by the system; its model's bounds
+    // already hold the new place.
+    virtual void MainWindowMoved() = 0;
+    virtual void MainWindowResized() = 0;
+    // The main window became the active window.
+    virtual void MainWindowActivated() = 0;
+    // A request from outside to end the program (a close of the main window
+    // sent by another program, a signal): ends it as the exit does.
+    virtual void ExitRequested() = 0;
+    // The session is about to end and may still be cancelled: the settings
+    // are saved now.
+    virtual void SessionEnding() = 0;
+    // The session ends and the process with it, without the event loop's end:
+    // the program's tear-down runs now.
+    virtual void SessionEnded() = 0;
 };

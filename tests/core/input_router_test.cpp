@@ -1,6 +1,6 @@
 #include "support/form_fixture.h"
 #include "support/recording_canvas.h"
-#include "ui/controls/input_router.h"
+#include "ui/input/input_router.h"
 #include "ui/painters/check_list_painter.h"
 #include "ui/painters/slider_painter.h"
 #include "ui/painters/switch_painter.h"

@@ -40,8 +40,8 @@ TEST_F(TLifetime, TrayDoubleClickTogglesAndEveryHideRouteCounts) {
 
     const std::function<void()> HideRoutes[] = {
         [&] { Form->FlatSpeedButton_close.Click(); },
-        [&] { Form->WMSysCommand(scClose); },
-        [&] { Form->WMSysCommand(scMinimize | 2); },
+        [&] { Form->WMSysCommand(TWindowCommand::Close); },
+        [&] { Form->WMSysCommand(TWindowCommand::Minimize); },
     };
     for (const auto& HideRoute : HideRoutes) {
         Form->Menu_setup->Click();
@@ -58,12 +58,12 @@ TEST_F(TLifetime, TrayDoubleClickTogglesAndEveryHideRouteCounts) {
 TEST_F(TLifetime, CloseButtonOnlyHidesWhileMinimizeAlsoMinimizesTheApplication) {
     Form->Show();
     P.ClearLog();
-    Form->WMSysCommand(scClose);
+    Form->WMSysCommand(TWindowCommand::Close);
     EXPECT_EQ(P.Log, (std::vector<std::string>{"HideMainWindow"}));
     Form->Show();
     P.ClearLog();
-    Form->WMSysCommand(scMinimize);
-    EXPECT_EQ(P.Log, (std::vector<std::string>{"DefaultSystemCommand(0xf020)", "HideMainWindow"}));
+    Form->WMSysCommand(TWindowCommand::Minimize);
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"DefaultWindowCommand(minimize)", "HideMainWindow"}));
     // Then a second start's restore request restores the application.
     P.ClearLog();
     Form->RestoreRequest();

@@ -65,7 +65,8 @@ struct TSync : TTimeForm {
     std::vector<std::string> Boxes() const {
         std::vector<std::string> Result;
         for (const auto& Box : P.Asked)
-            Result.push_back(Box.Text + "|" + Box.Caption + "|" + std::to_string(Box.Flags) + "|" +
+            Result.push_back(Box.Text + "|" + Box.Caption + "|" +
+                             (Box.Kind == TBoxKind::Question ? "question" : "information") + "|" +
                              (Box.Owner == TBoxOwner::None ? "none" : "application"));
         return Result;
     }
@@ -81,8 +82,8 @@ TEST(TimeSync, AsksForAServerFirst) {
     TSync T;
     T.F.FlatComboBoxServer.SetItemIndex(-1);
     T.F.FlatSpeedButtonSyne.Click();
-    EXPECT_EQ(T.Boxes(),
-              (std::vector<std::string>{"请先选择时间服务器再进行操作!|Tembrel 信息|64|application"}));
+    EXPECT_EQ(T.Boxes(), (std::vector<std::string>{
+                             "请先选择时间服务器再进行操作!|Tembrel 信息|information|application"}));
     EXPECT_TRUE(T.P.Calls("CreateDatagramTransport").empty());
 }
 
@@ -90,9 +91,10 @@ TEST(TimeSync, SetsTheClockFromASecondExchangeAfterConfirmation) {
     TSync T; // the local clock reads 10:20:30
     T.ServerTimes = {Local(9, 20, 30), Local(9, 20, 41, 250)};
     T.F.FlatSpeedButtonSyne.Click();
-    EXPECT_EQ(T.Boxes(), (std::vector<std::string>{std::string(Question) + "|Tembrel 询问|33|none",
-                                                   Confirmation("3.6E3") + "|Tembrel 确认操作|33|application",
-                                                   "网络校时成功完成!|Tembrel 信息|64|application"}));
+    EXPECT_EQ(T.Boxes(),
+              (std::vector<std::string>{std::string(Question) + "|Tembrel 询问|question|none",
+                                        Confirmation("3.6E3") + "|Tembrel 确认操作|question|application",
+                                        "网络校时成功完成!|Tembrel 信息|information|application"}));
     EXPECT_EQ(T.Script.Calls.front(), "Connect(" + std::string(TimeServerHosts[3]) + ",123)");
     EXPECT_EQ(T.Script.Requests.size(), 2u);
     ASSERT_EQ(T.P.TimesSet.size(), 1u);
@@ -117,7 +119,7 @@ TEST(TimeSync, ShowsTheOffsetInTheLocalesFormat) {
         TSync T;
         T.P.Separator = Case.Separator;
         T.ServerTimes = {Case.Server};
-        T.P.Answers = {idOk, idCancel};
+        T.P.Answers = {TBoxAnswer::Ok, TBoxAnswer::Cancel};
         T.F.FlatSpeedButtonSyne.Click();
         ASSERT_EQ(T.P.Asked.size(), 2u);
         EXPECT_EQ(T.P.Asked[1].Text, Confirmation(Case.Offset));
@@ -126,14 +128,14 @@ TEST(TimeSync, ShowsTheOffsetInTheLocalesFormat) {
 
 TEST(TimeSync, CancelAtEitherQuestionLeavesTheClockAlone) {
     TSync First;
-    First.P.Answers = {idCancel};
+    First.P.Answers = {TBoxAnswer::Cancel};
     First.F.FlatSpeedButtonSyne.Click();
     EXPECT_EQ(First.P.Asked.size(), 1u);
     EXPECT_TRUE(First.P.Calls("CreateDatagramTransport").empty());
 
     TSync Second;
     Second.ServerTimes = {Local(10, 20, 30), Local(10, 20, 31)};
-    Second.P.Answers = {idOk, idCancel};
+    Second.P.Answers = {TBoxAnswer::Ok, TBoxAnswer::Cancel};
     Second.F.FlatSpeedButtonSyne.Click();
     EXPECT_EQ(Second.P.Asked.size(), 2u);
     EXPECT_EQ(Second.Script.Requests.size(), 1u);
@@ -171,7 +173,8 @@ TEST(TimeSync, ReportsFailureWithoutTheCauseAndNeverSetsABadTime) {
         T.F.FlatSpeedButtonSyne.Click();
         EXPECT_EQ(T.Script.Requests.size(), Case.Requests) << Case.Name;
         ASSERT_EQ(T.P.Asked.size(), Case.Boxes) << Case.Name;
-        EXPECT_EQ(T.Boxes().back(), std::string(Failure) + "|Tembrel 信息|64|application") << Case.Name;
+        EXPECT_EQ(T.Boxes().back(), std::string(Failure) + "|Tembrel 信息|information|application")
+            << Case.Name;
         EXPECT_EQ(T.P.TimesSet.size(), Case.TimesSet) << Case.Name;
         EXPECT_TRUE(T.P.Errors.empty()) << Case.Name;
         EXPECT_EQ(T.Script.Open, 0) << Case.Name;

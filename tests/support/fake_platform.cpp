@@ -103,9 +103,13 @@ void TFakePlatform::BringApplicationToFront() {
     Log.push_back("BringApplicationToFront");
 }
 
-void TFakePlatform::DefaultSystemCommand(uint32_t Command) {
-    Log.push_back(Format("DefaultSystemCommand(0x%04x)", Command));
-    if ((Command & 0xFFF0) == scMinimize) ApplicationMinimized = true;
+void TFakePlatform::DefaultWindowCommand(TWindowCommand Command) {
+    Log.push_back(std::string("DefaultWindowCommand(") +
+                  (Command == TWindowCommand::Close      ? "close"
+                   : Command == TWindowCommand::Minimize ? "minimize"
+                                                         : "other") +
+                  ")");
+    if (Command == TWindowCommand::Minimize) ApplicationMinimized = true;
 }
 
 void TFakePlatform::ShowException(const std::string& Text) {
@@ -118,13 +122,14 @@ void TFakePlatform::ShowPlainMessage(const std::string& Text) {
     PlainMessages.push_back(Text);
 }
 
-int TFakePlatform::AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                              TBoxOwner Owner) {
-    Log.push_back(Format("AskMessage(%s,%s,0x%x,%s)", Text.c_str(), Caption.c_str(), Flags,
+TBoxAnswer TFakePlatform::AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                                     TBoxOwner Owner) {
+    Log.push_back(Format("AskMessage(%s,%s,%s,%s)", Text.c_str(), Caption.c_str(),
+                         Kind == TBoxKind::Question ? "question" : "information",
                          Owner == TBoxOwner::None ? "none" : "application"));
-    Asked.push_back({Text, Caption, Flags, Owner});
-    if (Answers.empty()) return idOk;
-    const int Answer = Answers.front();
+    Asked.push_back({Text, Caption, Kind, Owner});
+    if (Answers.empty()) return TBoxAnswer::Ok;
+    const TBoxAnswer Answer = Answers.front();
     Answers.pop_front();
     return Answer;
 }
@@ -217,7 +222,8 @@ bool TFakePlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
         if (Byte < 0x80) {
             Ansi += Text[Pos];
         } else if ((Byte == 0xC2 || Byte == 0xC3) && Pos + 1 < Text.size()) {
-            Ansi += static_cast<char>(((Byte & 0x03) << 6) | (static_cast<unsigned char>(Text[++Pos]) & 0x3F));
+            Ansi +=
+                static_cast<char>(((Byte & 0x03) << 6) | (static_cast<unsigned char>(Text[++Pos]) & 0x3F));
         } else {
             return false;
         }

@@ -43,11 +43,11 @@ public:
     std::vector<std::string> PlainMessages; // ShowPlainMessage texts
     struct TAsked {
         std::string Text, Caption;
-        uint32_t Flags;
+        TBoxKind Kind;
         TBoxOwner Owner;
     };
     std::vector<TAsked> Asked;
-    std::deque<int> Answers;           // answers for AskMessage; idOk when empty
+    std::deque<TBoxAnswer> Answers;    // answers for AskMessage; Ok when empty
     std::optional<TColor> ColorAnswer; // nullopt: the dialog is cancelled
     std::optional<TColor> ColorDialogStart;
     std::optional<std::string> OpenFileAnswer;
@@ -100,11 +100,11 @@ public:
     bool IsApplicationMinimized() override;
     void RestoreApplication() override;
     void BringApplicationToFront() override;
-    void DefaultSystemCommand(uint32_t Command) override;
+    void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                   TBoxOwner Owner) override;
+    TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                          TBoxOwner Owner) override;
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;
     void ShellOpen(const std::string& File) override;

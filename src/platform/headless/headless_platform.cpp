@@ -73,15 +73,15 @@ bool THeadlessPlatform::IsApplicationMinimized() {
 }
 void THeadlessPlatform::RestoreApplication() {}
 void THeadlessPlatform::BringApplicationToFront() {}
-void THeadlessPlatform::DefaultSystemCommand(uint32_t) {}
+void THeadlessPlatform::DefaultWindowCommand(TWindowCommand) {}
 void THeadlessPlatform::ShowException(const std::string& Text) {
     WriteStderr("Error: " + Text + "\n");
 }
 void THeadlessPlatform::ShowPlainMessage(const std::string& Text) {
     WriteStderr(Text + "\n");
 }
-int THeadlessPlatform::AskMessage(const std::string&, const std::string&, uint32_t, TBoxOwner) {
-    return idCancel;
+TBoxAnswer THeadlessPlatform::AskMessage(const std::string&, const std::string&, TBoxKind, TBoxOwner) {
+    return TBoxAnswer::Cancel;
 }
 bool THeadlessPlatform::ChooseColorDialog(TColor&) {
     return false;

@@ -42,14 +42,14 @@ public:
     bool IsApplicationMinimized() override;
     void RestoreApplication() override;
     void BringApplicationToFront() override;
-    void DefaultSystemCommand(uint32_t Command) override;
+    void DefaultWindowCommand(TWindowCommand Command) override;
     // Writes "Error: <text>" and a line end to standard error.
     void ShowException(const std::string& Text) override;
     // Writes the text and a line end to standard error.
     void ShowPlainMessage(const std::string& Text) override;
-    // No one to ask: idCancel, so nothing that needs a confirmation happens.
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                   TBoxOwner Owner) override;
+    // No one to ask: Cancel, so nothing that needs a confirmation happens.
+    TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                          TBoxOwner Owner) override;
     // False: the dialogs count as cancelled.
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;

@@ -27,11 +27,12 @@ const char* const BoxCaption = "lumora声道控制";
 // A box in the program's language, whatever the desktop's.
 // Without a visible owner a box is modal for the whole program unless
 // Modeless is asked for.
-int RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, const std::string& Text,
-           bool WithCancel, bool Modeless = false) {
+TBoxAnswer RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, const std::string& Text,
+                  bool WithCancel, bool Modeless = false) {
     QMessageBox Box(Icon, ToQString(Caption), ToQString(Text), QMessageBox::NoButton, Owner);
     QPushButton* Ok = Box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
-    QPushButton* Cancel = WithCancel ? Box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole) : nullptr;
+    QPushButton* Cancel =
+        WithCancel ? Box.addButton(QString::fromUtf8("取消"), QMessageBox::RejectRole) : nullptr;
     Box.setDefaultButton(Ok);
     Box.setEscapeButton(Cancel ? Cancel : Ok);
     // Ctrl+C copies the caption, the text and the buttons, as the system's
@@ -43,8 +44,8 @@ int RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, c
             Buttons += Button->text() + QStringLiteral("   ");
         QString Body = Box.text();
         Body.replace('\r', '\n');
-        QGuiApplication::clipboard()->setText(Rule + Box.windowTitle() + '\n' + Rule + Body + '\n' + Rule + Buttons +
-                                              '\n' + Rule);
+        QGuiApplication::clipboard()->setText(Rule + Box.windowTitle() + '\n' + Rule + Body + '\n' + Rule +
+                                              Buttons + '\n' + Rule);
     });
     if (Modeless) {
         // exec() would make it modal: wait for it in a loop of our own.
@@ -57,22 +58,7 @@ int RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Caption, c
         Box.setWindowModality(Owner ? Qt::WindowModal : Qt::ApplicationModal);
         Box.exec();
     }
-    return Box.clickedButton() == Cancel && Cancel ? idCancel : idOk;
-}
-
-QMessageBox::Icon IconOf(uint32_t Flags) {
-    switch (Flags & 0xF0) {
-    case 0x10:
-        return QMessageBox::Critical;
-    case mbIconQuestion:
-        return QMessageBox::Question;
-    case 0x30:
-        return QMessageBox::Warning;
-    case mbIconInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
+    return Box.clickedButton() == Cancel && Cancel ? TBoxAnswer::Cancel : TBoxAnswer::Ok;
 }
 
 // "name|patterns|name|patterns" as Qt's "name (patterns);;name (patterns)".
@@ -104,12 +90,13 @@ void TLinuxPlatform::ShowPlainMessage(const std::string& Text) {
     RunBox(BoxOwner(TBoxOwner::Application), QMessageBox::NoIcon, BoxCaption, Text, false);
 }
 
-int TLinuxPlatform::AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                               TBoxOwner Owner) {
+TBoxAnswer TLinuxPlatform::AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                                      TBoxOwner Owner) {
     QWidget* OwnerWindow = BoxOwner(Owner);
-    const bool WithCancel = (Flags & 0x0F) == mbOkCancel;
+    const bool Question = Kind == TBoxKind::Question;
     // Ownerless: the program's windows stay usable while it is open.
-    return RunBox(OwnerWindow, IconOf(Flags), Caption, Text, WithCancel, Owner == TBoxOwner::None);
+    return RunBox(OwnerWindow, Question ? QMessageBox::Question : QMessageBox::Information, Caption, Text,
+                  Question, Owner == TBoxOwner::None);
 }
 
 bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
@@ -120,7 +107,8 @@ bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
 }
 
 bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& FileName) {
-    const QString Chosen = QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
+    const QString Chosen =
+        QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
     if (Chosen.isEmpty()) return false;
     FileName = FromQString(Chosen);
     return true;
@@ -142,8 +130,8 @@ void TLinuxPlatform::ShowAboutBox(const std::string& Title, const std::string& T
     QString Body = ToQString(Text);
     Body.replace('\r', '\n');
     // Titled as the system's own About box is: "关于" and the name.
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromUtf8("关于 ") + ToQString(Title), ToQString(Title) + "\n\n" + Body,
-                    QMessageBox::NoButton,
+    QMessageBox Box(QMessageBox::NoIcon, QString::fromUtf8("关于 ") + ToQString(Title),
+                    ToQString(Title) + "\n\n" + Body, QMessageBox::NoButton,
                     FMainWindow && FMainWindow->isVisible() ? FMainWindow.get() : nullptr);
     Box.setIconPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
     Box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);

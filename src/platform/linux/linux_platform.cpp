@@ -11,9 +11,8 @@
 #include "platform/linux/tray.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/settings_location.h"
-#include "ui/main_window/program_end.h"
-#include "ui/main_window/uwavvolume.h"
-#include "ui/notify_bar/showMsgUnit.h"
+#include "program/program.h"
+#include "ui/main_window/uwavvolume.h" // the reports not yet through the program object
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,19 +56,14 @@ TLinuxPlatform* RunningProgram = nullptr;
 void TLinuxPlatform::EndWithoutDisplay() {
     TLinuxPlatform* Program = RunningProgram;
     RunningProgram = nullptr;
-    if (!Program || !Program->FForm1) return;
-    TForm1& Form = *Program->FForm1;
+    if (!Program || !Program->FProgram) return;
     // No message box can be shown any more: errors go to standard error.
-    try {
-        if (!Program->FClosing) Form.SaveSettings();
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "tembrel: %s\n", Error.what());
-    }
-    try {
-        Form.VrSwitch1.SetOffset(1);
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "tembrel: %s\n", Error.what());
-    }
+    for (const std::string& Error : Program->FProgram->EndWithoutDisplay(Program->FClosing))
+        std::fprintf(stderr, "tembrel: %s\n", Error.c_str());
+}
+
+TForm1* TLinuxPlatform::Form() const {
+    return FProgram ? FProgram->Form() : nullptr;
 }
 
 TLinuxPlatform::TLinuxPlatform() = default;
@@ -95,10 +89,12 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !DisplayReachable()) {
         const char* Name = std::getenv("DISPLAY");
         if (Name && *Name)
-            std::fprintf(stderr, "tembrel: cannot open the X display \"%s\"; Tembrel needs a graphical session.\n",
+            std::fprintf(stderr,
+                         "tembrel: cannot open the X display \"%s\"; Tembrel needs a graphical session.\n",
                          Name);
         else
-            std::fprintf(stderr, "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
+            std::fprintf(stderr,
+                         "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
         return 1;
     }
     FApplication = std::make_unique<QApplication>(argc, argv);
@@ -119,28 +115,11 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     // session does end, the manager's quit ends the loop (the tear-down
     // follows below) or the display goes (EndWithoutDisplay).
     QObject::connect(FApplication.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) {
-        if (!FClosing && FForm1) Guarded([&] { FForm1->FormClose(); });
+        if (!FClosing && FProgram) FProgram->SessionEnding();
     });
 
-    // The tray icon comes first: it needs only the main window's model, and
-    // the tray docks it while the rest is set up. Nothing the icon offers
-    // can run before the loop, which starts once everything is in place.
-    FForm1 = std::make_unique<TForm1>(*this);
-    FTray = std::make_unique<TLinuxTray>(*this, *FForm1);
-    FTray->Show();
-    FlushDisplay();
-    InstallFontSubstitutes();
-    // The sound server is connected in the background; a missing one delays
-    // nothing.
-    FServices = CreateLinuxServices(*this);
-    CreateMainWindow();
-    Guarded([&] { FForm1->FormCreate(); });
-    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
-    FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
-    FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FFormMes);
-    FForm1->AttachNoticeBar(FFormMes.get());
-    // Without a tray the program could not be reached: show its window once.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) Guarded([&] { FForm1->Show(); });
+    FProgram = std::make_unique<TProgram>(*this);
+    FProgram->Start(*this);
 
     // Qt ends the process at once when the display goes away (the X server
     // ended with the session): the settings and the channels are seen to on
@@ -152,13 +131,9 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     RunningProgram = nullptr;
 
     // The end, the same for every way the loop ended (the exit, a signal, the
-    // session manager's quit): saved unless the exit already did, channels
-    // back to both, keys released.
-    Guarded([&] { FForm1->TearDown(); });
-    FClockTimer.reset();
-    FTray.reset();
-    FBarWindow.reset();
-    EndProgram(FForm1, FFormMes, FMainWindow);
+    // session manager's quit).
+    FProgram->End(*this);
+    FProgram.reset();
     FServices.reset();
     FSignals.reset();
     FInstance.reset();
@@ -166,13 +141,48 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     return 0;
 }
 
-void TLinuxPlatform::CreateMainWindow() {
-    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FForm1);
+// ---- Start and end, in the program's order --------------------------------------
+
+void TLinuxPlatform::CreateMainViews() {
+    // The tray icon comes first: the tray docks it while the rest is set up.
+    FTray = std::make_unique<TLinuxTray>(*this, *FProgram);
+    FTray->Show();
+    FlushDisplay();
+    InstallFontSubstitutes();
+    // The sound server is connected in the background; a missing one delays
+    // nothing.
+    FServices = CreateLinuxServices(*this);
+    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FProgram);
+}
+
+void TLinuxPlatform::PlaceMainWindow() {
+    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
+}
+
+void TLinuxPlatform::CreateNoticeBarView() {
+    FBarWindow = std::make_unique<TNoticeBarWindow>(*this, *FProgram->NoticeBar());
+}
+
+bool TLinuxPlatform::TrayIconAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TLinuxPlatform::AfterTearDown() {
+    FClockTimer.reset();
+    FTray.reset();
+}
+
+void TLinuxPlatform::ReleaseNoticeBarView() {
+    FBarWindow.reset();
+}
+
+void TLinuxPlatform::ReleaseMainViews() {
+    FMainWindow.reset();
 }
 
 void TLinuxPlatform::RequestExit() {
-    if (FClosing || !FForm1) return;
-    Guarded([&] { FForm1->Close(); });
+    if (FClosing || !FProgram) return;
+    FProgram->ExitRequested();
     // A failed save must not keep the program alive.
     TerminateApplication();
 }
@@ -182,12 +192,10 @@ TClockTimer& TLinuxPlatform::ClockTimer() {
         // What the timer reports goes to the program as its events.
         FClockTimer = std::make_unique<TClockTimer>(
             [this] {
-                TProgramEvents* Program = FForm1.get();
-                if (Program) Guarded([&] { Program->ClockTimerElapsed(); });
+                if (FProgram) FProgram->ClockTimerElapsed();
             },
             [this] {
-                TProgramEvents* Program = FForm1.get();
-                if (Program) Guarded([&] { Program->ClockChanged(); });
+                if (FProgram) FProgram->ClockChanged();
             });
     }
     return *FClockTimer;
@@ -212,9 +220,10 @@ bool TLinuxPlatform::RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t
 
 void TLinuxPlatform::DeliverHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
     const intptr_t LParam = static_cast<intptr_t>((Modifiers & 0xFFFF) | (VirtualKey & 0xFFFF) << 16);
-    if (!FForm1 || RunMessageHook(wmHotKey, Id, LParam)) return;
+    TForm1* Form = this->Form();
+    if (!Form || RunMessageHook(wmHotKey, Id, LParam)) return;
     TMessage Message{wmHotKey, Id, LParam, 0};
-    Guarded([&] { FForm1->WMHotKey(Message); });
+    Guarded([&] { Form->WMHotKey(Message); });
 }
 
 void TLinuxPlatform::DeliverUtilityMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
@@ -227,13 +236,11 @@ void TLinuxPlatform::DeliverUtilityMessage(uint32_t Msg, uintptr_t WParam, intpt
 }
 
 void TLinuxPlatform::DeliverRestoreRequest() {
-    if (!FForm1 || RunMessageHook(wmRestoreRequest, 0, 0)) return;
+    if (!FProgram || !FProgram->Alive() || RunMessageHook(wmRestoreRequest, 0, 0)) return;
     // Unlike the Windows program, a hidden window is shown: a second start is
     // the user asking for the program.
-    Guarded([&] {
-        FForm1->RestoreRequest();
-        FForm1->Show();
-    });
+    FProgram->RestoreRequested();
+    FProgram->ShowRequested();
 }
 
 // ---- Application and windows ------------------------------------------------
@@ -281,8 +288,8 @@ void TLinuxPlatform::BringApplicationToFront() {
     }
 }
 
-void TLinuxPlatform::DefaultSystemCommand(uint32_t Command) {
-    if ((Command & 0xFFF0) == scMinimize) FAppMinimized = true;
+void TLinuxPlatform::DefaultWindowCommand(TWindowCommand Command) {
+    if (Command == TWindowCommand::Minimize) FAppMinimized = true;
 }
 
 int TLinuxPlatform::PrimaryScreenWidth() {

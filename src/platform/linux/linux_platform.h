@@ -4,6 +4,7 @@
 #include "platform/asio/asio_datagram_transport.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
+#include "ports/program_shell.h"
 
 #include <functional>
 #include <map>
@@ -13,8 +14,8 @@
 class QApplication;
 class QWidget;
 class TForm1;
-class TFormMes;
 class TLinuxTray;
+class TProgram;
 class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
@@ -31,7 +32,7 @@ struct TLinuxServicesDeleter {
 using TLinuxServicesPtr = std::unique_ptr<TLinuxServices, TLinuxServicesDeleter>;
 TLinuxServicesPtr CreateLinuxServices(class TLinuxPlatform& Platform);
 
-class TLinuxPlatform : public TPlatform {
+class TLinuxPlatform : public TPlatform, private TProgramShell {
 public:
     TLinuxPlatform();
     ~TLinuxPlatform() override;
@@ -61,11 +62,11 @@ public:
     void BringApplicationToFront() override;
     // A minimize marks the application minimized (the caller hides the main
     // window); other commands have no default action here.
-    void DefaultSystemCommand(uint32_t Command) override;
+    void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                   TBoxOwner Owner) override;
+    TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                          TBoxOwner Owner) override;
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;
     // A program (an executable file) is started detached, without a shell;
@@ -131,8 +132,11 @@ public:
     // then the end of the loop. Used by signals and the session's end.
     void RequestExit();
 
-    TForm1* Form() const { return FForm1.get(); }
-    TFormMes* NoticeBar() const { return FFormMes.get(); }
+    // The program object, from start-up to the end of the loop.
+    TProgram* Program() const { return FProgram.get(); }
+    // The main window's logic, for the services' hookups that have not yet
+    // moved into the core.
+    TForm1* Form() const;
     QWidget* MainWindow() const { return FMainWindow.get(); }
     TLinuxServices* Services() const { return FServices.get(); }
 
@@ -140,7 +144,14 @@ private:
     // Run by exit() while the event loop still runs: the settings saved and
     // both channels back, without the display.
     static void EndWithoutDisplay();
-    void CreateMainWindow();
+    // TProgramShell
+    void CreateMainViews() override;
+    void PlaceMainWindow() override;
+    void CreateNoticeBarView() override;
+    bool TrayIconAvailable() override;
+    void AfterTearDown() override;
+    void ReleaseNoticeBarView() override;
+    void ReleaseMainViews() override;
     QWidget* BoxOwner(TBoxOwner Owner) const;
     bool RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam);
     // The clock timer, made at its first use: from then on a change of the
@@ -151,9 +162,8 @@ private:
     TAsioNetwork FNetwork;
     std::unique_ptr<QApplication> FApplication;
     TLinuxServicesPtr FServices;
-    std::unique_ptr<TForm1> FForm1;
+    std::unique_ptr<TProgram> FProgram;
     std::unique_ptr<QWidget> FMainWindow;
-    std::unique_ptr<TFormMes> FFormMes;
     std::unique_ptr<TNoticeBarWindow> FBarWindow;
     std::unique_ptr<TLinuxTray> FTray;
     std::unique_ptr<TSingleInstance> FInstance;

@@ -2,8 +2,11 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/qt_canvas.h"
+#include "program/program.h"
 #include "resources/pictures.h"
-#include "ui/main_window/uwavvolume.h"
+#include "ui/controls/date_time_picker.h"
+#include "ui/controls/flat_controls.h"
+#include "ui/controls/form.h"
 #include "ui/painters/hint_painter.h"
 
 #include <QApplication>
@@ -37,16 +40,35 @@ TRect ToTRect(const QRect& Rect) {
 // The keys the router knows.
 bool RouterKey(int Key, TRouterKey& Result) {
     switch (Key) {
-    case Qt::Key_Left: Result = TRouterKey::Left; return true;
-    case Qt::Key_Up: Result = TRouterKey::Up; return true;
-    case Qt::Key_Right: Result = TRouterKey::Right; return true;
-    case Qt::Key_Down: Result = TRouterKey::Down; return true;
-    case Qt::Key_PageUp: Result = TRouterKey::PageUp; return true;
-    case Qt::Key_PageDown: Result = TRouterKey::PageDown; return true;
-    case Qt::Key_Home: Result = TRouterKey::Home; return true;
-    case Qt::Key_End: Result = TRouterKey::End; return true;
-    case Qt::Key_Space: Result = TRouterKey::Space; return true;
-    default: return false;
+    case Qt::Key_Left:
+        Result = TRouterKey::Left;
+        return true;
+    case Qt::Key_Up:
+        Result = TRouterKey::Up;
+        return true;
+    case Qt::Key_Right:
+        Result = TRouterKey::Right;
+        return true;
+    case Qt::Key_Down:
+        Result = TRouterKey::Down;
+        return true;
+    case Qt::Key_PageUp:
+        Result = TRouterKey::PageUp;
+        return true;
+    case Qt::Key_PageDown:
+        Result = TRouterKey::PageDown;
+        return true;
+    case Qt::Key_Home:
+        Result = TRouterKey::Home;
+        return true;
+    case Qt::Key_End:
+        Result = TRouterKey::End;
+        return true;
+    case Qt::Key_Space:
+        Result = TRouterKey::Space;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -88,10 +110,11 @@ private:
     std::string FText;
 };
 
-TQtMainWindow::TQtMainWindow(TLinuxPlatform& Platform, TForm1& Form)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      FPlatform(Platform), FForm(Form), FHint(std::make_unique<TQtHintWindow>()) {
+TQtMainWindow::TQtMainWindow(TLinuxPlatform& Platform, TProgram& Program)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FPlatform(Platform), FProgram(Program), FForm(Program.MainWindow()),
+      FHint(std::make_unique<TQtHintWindow>()) {
     setWindowTitle(ToQString(FForm.Caption()));
     setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32)))));
     // The splitter moves a border inside; the window keeps the designed size.
@@ -105,11 +128,13 @@ TQtMainWindow::TQtMainWindow(TLinuxPlatform& Platform, TForm1& Form)
 
     for (QTimer* Timer : {&FHintShowTimer, &FHintHideTimer})
         Timer->setSingleShot(true);
-    connect(&FHintShowTimer, &QTimer::timeout, this, [this] { FRouter->TimerElapsed(TRouterTimer::HintShow); });
-    connect(&FHintHideTimer, &QTimer::timeout, this, [this] { FRouter->TimerElapsed(TRouterTimer::HintHide); });
+    connect(&FHintShowTimer, &QTimer::timeout, this,
+            [this] { FRouter->TimerElapsed(TRouterTimer::HintShow); });
+    connect(&FHintHideTimer, &QTimer::timeout, this,
+            [this] { FRouter->TimerElapsed(TRouterTimer::HintHide); });
 
     CreateNatives();
-    FRouter = std::make_unique<TInputRouter>(FForm, static_cast<TInputView&>(*this));
+    FRouter = FProgram.CreateInputRouter(static_cast<TInputView&>(*this));
 }
 
 TQtMainWindow::~TQtMainWindow() {
@@ -153,10 +178,8 @@ QWidget* TQtMainWindow::NativeWidget(const TControl& Control) const {
 // ---- Native widgets ----------------------------------------------------------------
 
 void TQtMainWindow::CreateNatives() {
-    TControl* Controls[] = {&FForm.FlatComboBoxHint, &FForm.FlatEdit1, &FForm.DateTimePicker1,
-                            &FForm.FlatComboBoxServer};
     const QFont Font = ToQFont(FForm.Font);
-    for (TControl* Control : Controls) {
+    for (TControl* Control : FProgram.NativeControls()) {
         QWidget* Widget = nullptr;
         if (auto* Model = As<TFlatComboBox>(Control)) {
             auto* Combo = new QComboBox(this);
@@ -185,15 +208,19 @@ void TQtMainWindow::CreateNatives() {
             Picker->setFrame(false);
             connect(Picker, &QTimeEdit::timeChanged, this, [this, Time](QTime Value) {
                 if (!FSyncing)
-                    Guarded([&] { Time->UserSetTime(EncodeTime(Value.hour(), Value.minute(), Value.second(), 0)); });
+                    Guarded([&] {
+                        Time->UserSetTime(EncodeTime(Value.hour(), Value.minute(), Value.second(), 0));
+                    });
             });
             Widget = Picker;
         }
         Widget->setFont(Font);
         // One pixel inside the model's place: the flat frame is painted around.
         TRect R = Control->BoundsRect();
-        for (const TControl* Parent = Control->Parent(); Parent && Parent != &FForm; Parent = Parent->Parent())
-            R = {R.Left + Parent->Left(), R.Top + Parent->Top(), R.Right + Parent->Left(), R.Bottom + Parent->Top()};
+        for (const TControl* Parent = Control->Parent(); Parent && Parent != &FForm;
+             Parent = Parent->Parent())
+            R = {R.Left + Parent->Left(), R.Top + Parent->Top(), R.Right + Parent->Left(),
+                 R.Bottom + Parent->Top()};
         Widget->setGeometry(R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2);
         FNatives.push_back({Control, Widget});
         ForwardMouseOf(Widget, Control);
@@ -292,8 +319,8 @@ void TQtMainWindow::ShowHint(const std::string& Text, int, int) {
     const QSize Size = TQtHintWindow::SizeFor(Text);
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     FPlatform.WorkArea(Left, Top, Right, Bottom);
-    const TPoint At =
-        PlaceHint({Cursor.x(), Cursor.y()}, CursorHeight, {Left, Top, Right, Bottom}, {Size.width(), Size.height()});
+    const TPoint At = PlaceHint({Cursor.x(), Cursor.y()}, CursorHeight, {Left, Top, Right, Bottom},
+                                {Size.width(), Size.height()});
     FHint->ShowText(Text, {At.X, At.Y}, Size);
 }
 
@@ -401,7 +428,7 @@ void TQtMainWindow::focusOutEvent(QFocusEvent* Event) {
 void TQtMainWindow::closeEvent(QCloseEvent* Event) {
     // The close button only hides the window.
     Event->ignore();
-    Guarded([this] { FForm.WMSysCommand(scClose); });
+    FProgram.MainWindowCommand(TWindowCommand::Close);
 }
 
 void TQtMainWindow::changeEvent(QEvent* Event) {
@@ -412,7 +439,7 @@ void TQtMainWindow::changeEvent(QEvent* Event) {
         // Minimizing hides the window; it comes back in its normal state
         // (the state is cleared once it is hidden, so it does not flash up).
         QTimer::singleShot(0, this, [this] {
-            Guarded([this] { FForm.WMSysCommand(scMinimize); });
+            FProgram.MainWindowCommand(TWindowCommand::Minimize);
             setWindowState(windowState() & ~Qt::WindowMinimized);
         });
     }
@@ -423,10 +450,10 @@ void TQtMainWindow::moveEvent(QMoveEvent* Event) {
     if (!isVisible()) return;
     const QRect Frame = frameGeometry();
     FForm.SetBoundsRect({Frame.left(), Frame.top(), Frame.right() + 1, Frame.bottom() + 1});
-    Guarded([this] { FForm.WMMove(); });
+    FProgram.MainWindowMoved();
 }
 
 bool TQtMainWindow::event(QEvent* Event) {
-    if (Event->type() == QEvent::WindowActivate) Guarded([this] { FForm.FormActivate(); });
+    if (Event->type() == QEvent::WindowActivate) FProgram.MainWindowActivated();
     return QWidget::event(Event);
 }

@@ -5,7 +5,7 @@
 // and the flat hint window. Qt's events become the input router's plain
 // events. The close button and minimizing hide the window (a hidden window
 // has no taskbar entry).
-#include "ui/controls/input_router.h"
+#include "ui/input/input_router.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-class TForm1;
+class TForm;
+class TProgram;
 class TLinuxPlatform;
 class QComboBox;
 class QLineEdit;
@@ -24,7 +25,7 @@ class TQtHintWindow;
 
 class TQtMainWindow : public QWidget, private TInputView {
 public:
-    TQtMainWindow(TLinuxPlatform& Platform, TForm1& Form);
+    TQtMainWindow(TLinuxPlatform& Platform, TProgram& Program);
     ~TQtMainWindow() override;
 
     // Shows the window in front with the focus (it stays where the user put
@@ -85,7 +86,8 @@ private:
     void Guarded(const std::function<void()>& Action) override;
 
     TLinuxPlatform& FPlatform;
-    TForm1& FForm;
+    TProgram& FProgram;
+    TForm& FForm; // the main window's model
     std::vector<TNative> FNatives;
     std::map<const QObject*, TControl*> FForwarded;
     bool FSyncing = false;

@@ -2,8 +2,8 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/qt_canvas.h"
+#include "program/program.h"
 #include "resources/pictures.h"
-#include "ui/main_window/uwavvolume.h"
 #include "ui/menus/kxAlterMenu.h"
 
 #include <QCursor>
@@ -26,12 +26,6 @@ TFont MenuFont() {
     Font.Height = -12;
     Font.Charset = gb2312Charset;
     return Font;
-}
-
-const TBitmap* PictureOf(const TForm1& Form, const TMenuItem& Item) {
-    const TImageList* Images = Form.PopupMenu1.Images;
-    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
-    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
 }
 
 // The flat look: each entry measured and painted by the menu painter through
@@ -114,19 +108,19 @@ public:
 
 } // namespace
 
-TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TForm1& Form) : FPlatform(Platform), FForm(Form) {
+TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program) : FPlatform(Platform), FProgram(Program) {
     QIcon Icon;
     Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon16))));
     Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
     FIcon.setIcon(Icon);
-    FIcon.setToolTip(ToQString(Form.TrayIconHint));
+    FIcon.setToolTip(ToQString(Program.TrayHint()));
     QObject::connect(&FIcon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason Reason) {
         switch (Reason) {
         case QSystemTrayIcon::Context:
             PopupMenu();
             break;
         case QSystemTrayIcon::DoubleClick:
-            FPlatform.Guarded([this] { FForm.VrTrayIcon1DblClick(nullptr); });
+            FProgram.TrayDoubleClicked();
             break;
         default:
             break;
@@ -151,7 +145,7 @@ bool TLinuxTray::Docked() const {
 }
 
 std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
-    TPopupMenu& Menu = FForm.PopupMenu1;
+    TPopupMenu& Menu = FProgram.TrayMenu();
     auto Result = std::make_unique<QMenu>();
     auto* Flat = new TFlatMenuStyle; // owned by FFlatStyle below
     FFlatStyle.reset(Flat);
@@ -178,7 +172,7 @@ std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
             Action->setFont(Bold);
         }
         if (!Menu.OwnerDraw)
-            if (const TBitmap* Picture = PictureOf(FForm, *Item))
+            if (const TBitmap* Picture = Menu.PictureOf(*Item))
                 Action->setIcon(QIcon(QPixmap::fromImage(ToQImage(*Picture))));
         Flat->Items[Action->text()] = Item;
     }

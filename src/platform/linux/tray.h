@@ -8,12 +8,12 @@
 class QMenu;
 class QStyle;
 class TLinuxPlatform;
-class TForm1;
+class TProgram;
 class TMenuItem;
 
 class TLinuxTray {
 public:
-    TLinuxTray(TLinuxPlatform& Platform, TForm1& Form);
+    TLinuxTray(TLinuxPlatform& Platform, TProgram& Program);
     ~TLinuxTray();
 
     // Shows the icon; where no tray runs yet, it docks when one appears.
@@ -29,7 +29,7 @@ private:
     // Builds the menu anew, so a change of the look shows at the next opening.
     std::unique_ptr<QMenu> BuildMenu();
     TLinuxPlatform& FPlatform;
-    TForm1& FForm;
+    TProgram& FProgram;
     QSystemTrayIcon FIcon;
     std::unique_ptr<QStyle> FFlatStyle;
     bool FMenuOpen = false;

@@ -4,7 +4,10 @@
 #include "platform/win32/system_time.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_text.h"
-#include "ui/main_window/uwavvolume.h"
+#include "program/program.h"
+#include "ui/controls/date_time_picker.h"
+#include "ui/controls/flat_controls.h"
+#include "ui/controls/form.h"
 #include "ui/painters/hint_painter.h"
 
 #include <commctrl.h>
@@ -32,17 +35,38 @@ TDateTime TimeFromSystem(const SYSTEMTIME& Time) {
 // The keys the router knows, from virtual-key codes.
 bool RouterKey(WPARAM Key, TRouterKey& Result) {
     switch (Key) {
-    case VK_TAB: Result = TRouterKey::Tab; return true;
-    case VK_LEFT: Result = TRouterKey::Left; return true;
-    case VK_UP: Result = TRouterKey::Up; return true;
-    case VK_RIGHT: Result = TRouterKey::Right; return true;
-    case VK_DOWN: Result = TRouterKey::Down; return true;
-    case VK_PRIOR: Result = TRouterKey::PageUp; return true;
-    case VK_NEXT: Result = TRouterKey::PageDown; return true;
-    case VK_HOME: Result = TRouterKey::Home; return true;
-    case VK_END: Result = TRouterKey::End; return true;
-    case VK_SPACE: Result = TRouterKey::Space; return true;
-    default: return false;
+    case VK_TAB:
+        Result = TRouterKey::Tab;
+        return true;
+    case VK_LEFT:
+        Result = TRouterKey::Left;
+        return true;
+    case VK_UP:
+        Result = TRouterKey::Up;
+        return true;
+    case VK_RIGHT:
+        Result = TRouterKey::Right;
+        return true;
+    case VK_DOWN:
+        Result = TRouterKey::Down;
+        return true;
+    case VK_PRIOR:
+        Result = TRouterKey::PageUp;
+        return true;
+    case VK_NEXT:
+        Result = TRouterKey::PageDown;
+        return true;
+    case VK_HOME:
+        Result = TRouterKey::Home;
+        return true;
+    case VK_END:
+        Result = TRouterKey::End;
+        return true;
+    case VK_SPACE:
+        Result = TRouterKey::Space;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -52,8 +76,8 @@ bool ShiftDown() {
 
 } // namespace
 
-TWin32ControlHost::TWin32ControlHost(TWin32Platform& Platform, TForm1& Form, HWND Main)
-    : FPlatform(Platform), FForm(Form), FMain(Main) {
+TWin32ControlHost::TWin32ControlHost(TWin32Platform& Platform, TProgram& Program, HWND Main)
+    : FPlatform(Platform), FProgram(Program), FForm(Program.MainWindow()), FMain(Main) {
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
     Class.style = CS_DROPSHADOW;
@@ -65,7 +89,7 @@ TWin32ControlHost::TWin32ControlHost(TWin32Platform& Platform, TForm1& Form, HWN
     FHintWnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, HintClass, L"", WS_POPUP,
                                0, 0, 0, 0, FMain, nullptr, FPlatform.Instance(), this);
     CreateNatives();
-    FRouter = std::make_unique<TInputRouter>(FForm, static_cast<TInputView&>(*this));
+    FRouter = FProgram.CreateInputRouter(static_cast<TInputView&>(*this));
 }
 
 TWin32ControlHost::~TWin32ControlHost() {
@@ -76,14 +100,14 @@ TWin32ControlHost::~TWin32ControlHost() {
 // ---- Native windows -----------------------------------------------------------
 
 void TWin32ControlHost::CreateNatives() {
-    TControl* Controls[] = {&FForm.FlatComboBoxHint, &FForm.FlatEdit1, &FForm.DateTimePicker1,
-                            &FForm.FlatComboBoxServer};
     const HFONT Font = FontHandle(FForm.Font);
-    for (TControl* Control : Controls) {
+    for (TControl* Control : FProgram.NativeControls()) {
         // One pixel inside the model's place: the flat frame is drawn around.
         TRect R = Control->BoundsRect();
-        for (const TControl* Parent = Control->Parent(); Parent && Parent != &FForm; Parent = Parent->Parent())
-            R = {R.Left + Parent->Left(), R.Top + Parent->Top(), R.Right + Parent->Left(), R.Bottom + Parent->Top()};
+        for (const TControl* Parent = Control->Parent(); Parent && Parent != &FForm;
+             Parent = Parent->Parent())
+            R = {R.Left + Parent->Left(), R.Top + Parent->Top(), R.Right + Parent->Left(),
+                 R.Bottom + Parent->Top()};
         const int Id = FirstNativeId + static_cast<int>(FNatives.size());
         const auto Menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id));
         HWND Window = nullptr;
@@ -101,9 +125,9 @@ void TWin32ControlHost::CreateNatives() {
         } else {
             const bool Edit = As<TFlatEdit>(Control) != nullptr;
             Window = CreateWindowExW(0, Edit ? WC_EDITW : DATETIMEPICK_CLASSW, L"",
-                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT), R.Left + 1,
-                                     R.Top + 1, R.Width() - 2, R.Height() - 2, FMain, Menu, FPlatform.Instance(),
-                                     nullptr);
+                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT),
+                                     R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2, FMain, Menu,
+                                     FPlatform.Instance(), nullptr);
             SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
         }
         FNatives.push_back({Control, Window});
@@ -288,7 +312,8 @@ void TWin32ControlHost::ShowHint(const std::string& Text, int, int) {
     GetCursorPos(&Cursor);
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     FPlatform.WorkArea(Left, Top, Right, Bottom);
-    const TPoint At = PlaceHint({Cursor.x, Cursor.y}, GetSystemMetrics(SM_CYCURSOR), {Left, Top, Right, Bottom}, Size);
+    const TPoint At =
+        PlaceHint({Cursor.x, Cursor.y}, GetSystemMetrics(SM_CYCURSOR), {Left, Top, Right, Bottom}, Size);
     SetWindowPos(FHintWnd, HWND_TOPMOST, At.X, At.Y, Size.X, Size.Y, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(FHintWnd, nullptr, FALSE);
 }

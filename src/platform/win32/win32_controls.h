@@ -5,7 +5,7 @@
 // native child windows kept in step with their models. The window's messages
 // become the input router's plain events; the router answers with repaints,
 // hints, native windows to update and timers, which this host carries out.
-#include "ui/controls/input_router.h"
+#include "ui/input/input_router.h"
 
 #include <windows.h>
 
@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-class TForm1;
+class TForm;
+class TProgram;
 class TWin32Platform;
 
 class TWin32ControlHost : private TInputView {
 public:
-    TWin32ControlHost(TWin32Platform& Platform, TForm1& Form, HWND Main);
+    TWin32ControlHost(TWin32Platform& Platform, TProgram& Program, HWND Main);
     ~TWin32ControlHost() override;
     TWin32ControlHost(const TWin32ControlHost&) = delete;
     TWin32ControlHost& operator=(const TWin32ControlHost&) = delete;
@@ -60,7 +61,8 @@ private:
     void Guarded(const std::function<void()>& Action) override;
 
     TWin32Platform& FPlatform;
-    TForm1& FForm;
+    TProgram& FProgram;
+    TForm& FForm; // the main window's model
     HWND FMain;
     HWND FHintWnd = nullptr;
     std::string FHintText;

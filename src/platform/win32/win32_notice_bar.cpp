@@ -3,7 +3,7 @@
 
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_text.h"
-#include "ui/main_window/uwavvolume.h"
+#include "program/program.h"
 #include "ui/notify_bar/notice_bar_painter.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
@@ -15,31 +15,37 @@ const UINT_PTR BarTimerId = 1;
 
 } // namespace
 
-void TWin32Platform::CreateNoticeBar() {
+TFormMes* TWin32Platform::Bar() const {
+    return FProgram ? FProgram->NoticeBar() : nullptr;
+}
+
+void TWin32Platform::CreateNoticeBarView() {
+    TFormMes* Model = Bar();
     // Layered for the colour key and the fade; a tool window owned by the
     // application's window, so it has no taskbar button; never activated, so
     // the keys that follow a notice reach the program that has the focus.
     FBarWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"TembrelNoticeBar", L"",
-                              WS_POPUP, FFormMes->Left(), FFormMes->Top(), FFormMes->Width(),
-                              FFormMes->Height(), FAppWnd, nullptr, FInstance, this);
+                              WS_POPUP, Model->Left(), Model->Top(), Model->Width(), Model->Height(), FAppWnd,
+                              nullptr, FInstance, this);
     SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
     auto Repaint = [this] { UpdateBarWindow(); };
-    FFormMes->OnViewChanged = Repaint;
-    for (TControl* Control : FFormMes->Children())
+    Model->OnViewChanged = Repaint;
+    for (TControl* Control : Model->Children())
         Control->OnViewChanged = Repaint;
     // The bar's 1.5 s timer is a message-loop timer of its window.
-    FFormMes->Timer1.OnViewChanged = [this] {
-        if (FFormMes->Timer1.Enabled())
-            SetTimer(FBarWnd, BarTimerId, static_cast<UINT>(FFormMes->Timer1.Interval), nullptr);
+    Model->Timer1.OnViewChanged = [this, Model] {
+        if (Model->Timer1.Enabled())
+            SetTimer(FBarWnd, BarTimerId, static_cast<UINT>(Model->Timer1.Interval), nullptr);
         else
             KillTimer(FBarWnd, BarTimerId);
     };
 }
 
 void TWin32Platform::UpdateBarWindow() {
-    if (!FBarWnd || !FFormMes) return;
+    TFormMes* Model = Bar();
+    if (!FBarWnd || !Model) return;
     // The window's title carries the notice, for screen readers and tools.
-    const std::wstring Title = Utf8ToWide(FFormMes->RxLabelInfo.Caption());
+    const std::wstring Title = Utf8ToWide(Model->RxLabelInfo.Caption());
     wchar_t Current[512] = {};
     GetWindowTextW(FBarWnd, Current, 512);
     if (Title != Current) SetWindowTextW(FBarWnd, Title.c_str());
@@ -47,14 +53,17 @@ void TWin32Platform::UpdateBarWindow() {
 }
 
 void TWin32Platform::NoticeBarShow() {
+    TFormMes* Model = Bar();
+    if (!FBarWnd || !Model) return;
     UpdateBarWindow();
     SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
-    SetWindowPos(FBarWnd, FBarTopmost ? HWND_TOPMOST : HWND_TOP, FFormMes->Left(), FFormMes->Top(),
-                 FFormMes->Width(), FFormMes->Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(FBarWnd, FBarTopmost ? HWND_TOPMOST : HWND_TOP, Model->Left(), Model->Top(), Model->Width(),
+                 Model->Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(FBarWnd);
 }
 
 void TWin32Platform::NoticeBarHide() {
+    if (!FBarWnd) return;
     // A 200 ms blend to nothing; the GUI thread waits for it.
     for (int Step = FadeSteps - 1; Step >= 0; --Step) {
         SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor),
@@ -66,13 +75,14 @@ void TWin32Platform::NoticeBarHide() {
 
 void TWin32Platform::NoticeBarSetTopmost(bool Topmost) {
     FBarTopmost = Topmost;
+    if (!FBarWnd) return;
     SetWindowPos(FBarWnd, Topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK TWin32Platform::StaticBarProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
     auto* Self = OfWindow(Window, Msg, L);
-    if (!Self || !Self->FBarWnd || !Self->FFormMes) return DefWindowProcW(Window, Msg, W, L);
+    if (!Self || !Self->FBarWnd || !Self->Bar()) return DefWindowProcW(Window, Msg, W, L);
     return Self->BarProc(Msg, W, L);
 }
 
@@ -85,7 +95,7 @@ LRESULT TWin32Platform::BarProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_TIMER:
         if (W == BarTimerId) {
             KillTimer(FBarWnd, BarTimerId);
-            Guarded([&] { FFormMes->Timer1.Tick(); });
+            Guarded([&] { Bar()->Timer1.Tick(); });
             return 0;
         }
         break;
@@ -107,5 +117,5 @@ void TWin32Platform::OnBarPaint(HDC DC) {
     GetClientRect(FBarWnd, &Client);
     TBufferedPaint Buffer(DC, Client);
     TGdiCanvas Canvas(Buffer.DC());
-    PaintNoticeBar(*FFormMes, Canvas);
+    PaintNoticeBar(*Bar(), Canvas);
 }

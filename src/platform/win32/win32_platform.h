@@ -1,10 +1,11 @@
 #pragma once
 // The Windows program: the platform interface over Win32, the native windows
 // for the core's models, and the message loop.
+#include "base/bitmap.h"
 #include "platform/asio/asio_datagram_transport.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_files.h"
-#include "ui/controls/bitmap.h"
+#include "ports/program_shell.h"
 #include "ui/controls/control.h"
 
 #include <windows.h>
@@ -19,6 +20,7 @@ class TForm1;
 class TProgramEvents;
 class TFormMes;
 class TMenuItem;
+class TProgram;
 class TWin32SoundOutput;
 class TWin32ControlHost;
 
@@ -26,7 +28,7 @@ class TWin32ControlHost;
 constexpr UINT WM_TRAY_CALLBACK = WM_APP + 1;
 constexpr UINT WM_SHOW_PENDING_ERRORS = WM_APP + 2;
 
-class TWin32Platform : public TPlatform {
+class TWin32Platform : public TPlatform, private TProgramShell {
 public:
     explicit TWin32Platform(HINSTANCE Instance);
     ~TWin32Platform() override;
@@ -52,11 +54,11 @@ public:
     bool IsApplicationMinimized() override;
     void RestoreApplication() override;
     void BringApplicationToFront() override;
-    void DefaultSystemCommand(uint32_t Command) override;
+    void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
-    int AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                   TBoxOwner Owner) override;
+    TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                          TBoxOwner Owner) override;
     bool ChooseColorDialog(TColor& Color) override;
     bool ChooseOpenFile(const std::string& Filter, std::string& FileName) override;
     void ShellOpen(const std::string& File) override;
@@ -99,7 +101,8 @@ public:
     HINSTANCE Instance() const { return FInstance; }
     HWND MainWindow() const { return FMainWnd; }
     HWND ApplicationWindow() const { return FAppWnd; }
-    TForm1* Form() const { return FForm1.get(); }
+    // The program object, from start-up to the end of the loop.
+    TProgram* Program() const { return FProgram.get(); }
 
 private:
     // Window procedures (static trampolines and the members they call).
@@ -113,11 +116,23 @@ private:
     void Dispatch(MSG& Message);
     LRESULT BarProc(UINT Msg, WPARAM W, LPARAM L);
 
+    // TProgramShell
+    void CreateMainViews() override;
+    void PlaceMainWindow() override;
+    void CreateNoticeBarView() override;
+    void BeforeTearDown() override;
+    void AfterTearDown() override;
+    void ReleaseNoticeBarView() override;
+    void ReleaseMainViews() override;
+
+    // The main window's logic, for the reports that do not yet come through
+    // the program object.
+    TForm1* Form() const;
+    // The notice bar's model, from start-up to the end.
+    TFormMes* Bar() const;
     bool RegisterClasses();
     void CreateMainWindow();
-    void PlaceMainWindow();
     void SyncBoundsFromWindow();
-    void CreateNoticeBar();
     void OnBarPaint(HDC DC);
     void UpdateBarWindow();
     void AddTrayIcon();
@@ -148,11 +163,11 @@ private:
     bool FAppMinimized = false;
     bool FTrayAdded = false;
     bool FBarTopmost = false;
+    WPARAM FSysCommandWord = 0; // the command being handled, for its default
     LPARAM FSysCommandParam = 0;
     TWin32Files FFiles; // shared with the tool
     TAsioNetwork FNetwork;
-    std::unique_ptr<TForm1> FForm1;
-    std::unique_ptr<TFormMes> FFormMes;
+    std::unique_ptr<TProgram> FProgram;
     std::unique_ptr<TWin32SoundOutput> FSound;
     std::unique_ptr<TWin32ControlHost> FControls;
     std::function<void(TMsg&, bool&)> FMessageHook;

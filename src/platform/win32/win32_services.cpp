@@ -38,12 +38,16 @@ HWND TWin32Platform::OwnerForBox(TBoxOwner Owner) const {
     return FMainWnd && IsWindowVisible(FMainWnd) ? FMainWnd : nullptr;
 }
 
-int TWin32Platform::AskMessage(const std::string& Text, const std::string& Caption, uint32_t Flags,
-                               TBoxOwner Owner) {
+TBoxAnswer TWin32Platform::AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
+                                      TBoxOwner Owner) {
     const HWND OwnerWindow = OwnerForBox(Owner);
     // Modal for the whole program unless the box is explicitly ownerless.
     const UINT Modality = Owner == TBoxOwner::Application && !OwnerWindow ? MB_TASKMODAL : 0;
-    return MessageBoxW(OwnerWindow, Utf8ToWide(Text).c_str(), Utf8ToWide(Caption).c_str(), Flags | Modality);
+    const UINT Style =
+        Kind == TBoxKind::Question ? MB_OKCANCEL | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION;
+    const int Answer =
+        MessageBoxW(OwnerWindow, Utf8ToWide(Text).c_str(), Utf8ToWide(Caption).c_str(), Style | Modality);
+    return Answer == IDOK ? TBoxAnswer::Ok : TBoxAnswer::Cancel;
 }
 
 bool TWin32Platform::ChooseColorDialog(TColor& Color) {

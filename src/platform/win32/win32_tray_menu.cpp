@@ -4,7 +4,7 @@
 
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/win32_text.h"
-#include "ui/main_window/uwavvolume.h"
+#include "program/program.h"
 #include "ui/menus/kxAlterMenu.h"
 #include "ui/painters/paint_helpers.h"
 
@@ -36,7 +36,7 @@ void TWin32Platform::AddTrayIcon() {
     Data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
     Data.uCallbackMessage = WM_TRAY_CALLBACK;
     Data.hIcon = FIconSmall;
-    lstrcpynW(Data.szTip, Utf8ToWide(FForm1->TrayIconHint).c_str(), sizeof Data.szTip / sizeof(wchar_t));
+    lstrcpynW(Data.szTip, Utf8ToWide(FProgram->TrayHint()).c_str(), sizeof Data.szTip / sizeof(wchar_t));
     FTrayAdded = Shell_NotifyIconW(NIM_ADD, &Data) != FALSE;
 }
 
@@ -58,7 +58,7 @@ void TWin32Platform::OnTrayCallback(UINT Event) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        Guarded([&] { FForm1->VrTrayIcon1DblClick(nullptr); });
+        FProgram->TrayDoubleClicked();
         break;
     default:
         break;
@@ -74,7 +74,7 @@ void TWin32Platform::DestroyPopupMenu() {
 HMENU TWin32Platform::BuildPopupMenu() {
     // Built anew at every opening, so a change of the look shows at the next.
     DestroyPopupMenu();
-    TPopupMenu& Menu = FForm1->PopupMenu1;
+    TPopupMenu& Menu = FProgram->TrayMenu();
     FPopupMenu = CreatePopupMenu();
     for (const auto& Entry : Menu.Items().Items()) {
         TMenuItem* Item = Entry.get();
@@ -139,15 +139,13 @@ LRESULT TWin32Platform::MenuCharResult(wchar_t Key) const {
 }
 
 const TBitmap* TWin32Platform::MenuPicture(const TMenuItem& Item) const {
-    const TImageList* Images = FForm1->PopupMenu1.Images;
-    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
-    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
+    return FProgram->TrayMenu().PictureOf(Item);
 }
 
 void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     if (Measure.itemData < 1 || Measure.itemData > FMenuItems.size()) return;
     TMenuItem* Item = FMenuItems[Measure.itemData - 1];
-    if (!FForm1->PopupMenu1.OwnerDraw) {
+    if (!FProgram->TrayMenu().OwnerDraw) {
         // The system's look asks only for the picture's size.
         const TBitmap* Picture = MenuPicture(*Item);
         Measure.itemWidth = Picture ? static_cast<UINT>(Picture->Width) : 0;
@@ -168,7 +166,7 @@ void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
 void TWin32Platform::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
     if (Draw.itemData < 1 || Draw.itemData > FMenuItems.size()) return;
     TMenuItem* Item = FMenuItems[Draw.itemData - 1];
-    if (!FForm1->PopupMenu1.OwnerDraw) {
+    if (!FProgram->TrayMenu().OwnerDraw) {
         if (const TBitmap* Picture = MenuPicture(*Item)) {
             TGdiCanvas Canvas(Draw.hDC);
             const RECT& R = Draw.rcItem;

@@ -4,9 +4,9 @@
 #include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_text.h"
-#include "ui/main_window/program_end.h"
-#include "ui/main_window/uwavvolume.h"
-#include "ui/notify_bar/showMsgUnit.h"
+#include "program/program.h"
+#include "ui/controls/form.h"
+#include "ui/main_window/uwavvolume.h" // the reports not yet through the program object
 
 #include <commctrl.h>
 
@@ -91,34 +91,16 @@ int TWin32Platform::Run() {
     // taskbar button; it is never shown.
     FAppWnd = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationClass, Utf8ToWide(ApplicationTitle).c_str(),
                               WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, FInstance, this);
-    FForm1 = std::make_unique<TForm1>(*this);
-    CreateMainWindow();
-    // The tray icon comes first: it needs only the main window and its
-    // model. The sound devices, the keys and the settings follow; nothing
-    // the icon offers runs before the message loop.
-    AddTrayIcon();
-    FSound = std::make_unique<TWin32SoundOutput>();
-    FControls = std::make_unique<TWin32ControlHost>(*this, *FForm1, FMainWnd);
-    Guarded([&] { FForm1->FormCreate(); });
-    PlaceMainWindow();
-    FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
-    CreateNoticeBar();
-    FForm1->AttachNoticeBar(FFormMes.get());
+    FProgram = std::make_unique<TProgram>(*this);
+    FProgram->Start(*this);
 
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0)
         Dispatch(Message);
 
-    // The end: the application's window hidden once more; the core's
-    // tear-down while the main window still holds the hotkeys; then the
-    // bar, the views of the controls and the main window, in that order.
-    ShowWindow(FAppWnd, SW_HIDE);
-    KillTimer(FMainWnd, ClockTimerId);
-    Guarded([&] { FForm1->TearDown(); });
-    RemoveTrayIcon();
-    EndProgram(FForm1, FFormMes, FControls);
-    if (FBarWnd) DestroyWindow(FBarWnd);
-    FBarWnd = nullptr;
+    // The end; the main window goes after its model, holding the hotkeys
+    // until the tear-down has released them.
+    FProgram->End(*this);
     DestroyWindow(FMainWnd);
     FMainWnd = nullptr;
     DestroyPopupMenu();
@@ -127,11 +109,48 @@ int TWin32Platform::Run() {
     return 0;
 }
 
+// ---- Start and end, in the program's order --------------------------------------
+
+TForm1* TWin32Platform::Form() const {
+    return FProgram ? FProgram->Form() : nullptr;
+}
+
+void TWin32Platform::CreateMainViews() {
+    CreateMainWindow();
+    // The tray icon comes first: it needs only the main window and its
+    // model. The sound devices, the keys and the settings follow; nothing
+    // the icon offers runs before the message loop.
+    AddTrayIcon();
+    FSound = std::make_unique<TWin32SoundOutput>();
+    FControls = std::make_unique<TWin32ControlHost>(*this, *FProgram, FMainWnd);
+}
+
+void TWin32Platform::BeforeTearDown() {
+    // The application's window hidden once more; no clock tick during the
+    // tear-down.
+    ShowWindow(FAppWnd, SW_HIDE);
+    KillTimer(FMainWnd, ClockTimerId);
+}
+
+void TWin32Platform::AfterTearDown() {
+    RemoveTrayIcon();
+}
+
+void TWin32Platform::ReleaseNoticeBarView() {
+    if (FBarWnd) DestroyWindow(FBarWnd);
+    FBarWnd = nullptr;
+}
+
+void TWin32Platform::ReleaseMainViews() {
+    FControls.reset();
+}
+
 void TWin32Platform::CreateMainWindow() {
+    const TForm& Model = FProgram->MainWindow();
     const DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT Frame{0, 0, FForm1->ClientWidth, FForm1->ClientHeight};
+    RECT Frame{0, 0, Model.ClientWidth, Model.ClientHeight};
     AdjustWindowRectEx(&Frame, Style, FALSE, 0);
-    FMainWnd = CreateWindowExW(0, MainClassName().c_str(), Utf8ToWide(FForm1->Caption()).c_str(), Style,
+    FMainWnd = CreateWindowExW(0, MainClassName().c_str(), Utf8ToWide(Model.Caption()).c_str(), Style,
                                CW_USEDEFAULT, CW_USEDEFAULT, Frame.right - Frame.left,
                                Frame.bottom - Frame.top, FAppWnd, nullptr, FInstance, this);
 }
@@ -144,7 +163,8 @@ void TWin32Platform::PlaceMainWindow() {
     GetWindowRect(FMainWnd, &Current);
     const int Width = Current.right - Current.left;
     const int Height = Current.bottom - Current.top;
-    const RECT Stored{FForm1->Left(), FForm1->Top(), FForm1->Left() + Width, FForm1->Top() + Height};
+    const TForm& Model = FProgram->MainWindow();
+    const RECT Stored{Model.Left(), Model.Top(), Model.Left() + Width, Model.Top() + Height};
     RECT Visible;
     HMONITOR Monitor = MonitorFromRect(&Stored, MONITOR_DEFAULTTONULL);
     MONITORINFO Info{};
@@ -155,21 +175,22 @@ void TWin32Platform::PlaceMainWindow() {
         SetWindowPos(FMainWnd, nullptr, Stored.left, Stored.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SyncBoundsFromWindow();
-    FForm1->FormResize();
+    FProgram->MainWindowResized();
 }
 
 void TWin32Platform::SyncBoundsFromWindow() {
-    if (!FMainWnd || !FForm1) return;
+    if (!FMainWnd || !FProgram || !FProgram->Alive()) return;
+    TForm& Model = FProgram->MainWindow();
     WINDOWPLACEMENT Placement{};
     Placement.length = sizeof Placement;
     GetWindowPlacement(FMainWnd, &Placement);
     RECT Rect;
     GetWindowRect(FMainWnd, &Rect);
-    FForm1->WindowState = IsIconic(FMainWnd)   ? TWindowState::wsMinimized
-                          : IsZoomed(FMainWnd) ? TWindowState::wsMaximized
-                                               : TWindowState::wsNormal;
-    if (FForm1->WindowState == TWindowState::wsNormal)
-        FForm1->SetBoundsRect({Rect.left, Rect.top, Rect.right, Rect.bottom});
+    Model.WindowState = IsIconic(FMainWnd)   ? TWindowState::wsMinimized
+                        : IsZoomed(FMainWnd) ? TWindowState::wsMaximized
+                                             : TWindowState::wsNormal;
+    if (Model.WindowState == TWindowState::wsNormal)
+        Model.SetBoundsRect({Rect.left, Rect.top, Rect.right, Rect.bottom});
 }
 
 LRESULT CALLBACK TWin32Platform::StaticAppProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
@@ -186,24 +207,33 @@ TWin32Platform* TWin32Platform::OfWindow(HWND Window, UINT Msg, LPARAM L) {
 
 LRESULT CALLBACK TWin32Platform::StaticMainProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
     auto* Self = OfWindow(Window, Msg, L);
-    if (!Self || !Self->FMainWnd || !Self->FForm1) return DefWindowProcW(Window, Msg, W, L);
+    if (!Self || !Self->FMainWnd || !Self->FProgram || !Self->FProgram->Alive())
+        return DefWindowProcW(Window, Msg, W, L);
     return Self->MainProc(Msg, W, L);
 }
 
 LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
-    TForm1& Form = *FForm1;
+    TProgram& Program = *FProgram;
+    TForm1& Form = *Program.Form();
     switch (Msg) {
-    case WM_SYSCOMMAND:
+    case WM_SYSCOMMAND: {
+        // Close only when exactly the close command; the low four bits of
+        // the others are the system's own.
+        FSysCommandWord = W;
         FSysCommandParam = L;
-        Guarded([&] { Form.WMSysCommand(static_cast<uint32_t>(W)); });
+        const TWindowCommand Command = W == SC_CLOSE                 ? TWindowCommand::Close
+                                       : (W & 0xFFF0) == SC_MINIMIZE ? TWindowCommand::Minimize
+                                                                     : TWindowCommand::Other;
+        Program.MainWindowCommand(Command);
         return 0;
+    }
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
         // The system ends the process once this returns, without a message
         // loop's end: the settings, the routing and the keys are settled now.
         if (W) {
-            Guarded([&] { Form.TearDown(); });
+            Program.SessionEnded();
             PostQuitMessage(0);
         }
         return 0;
@@ -213,7 +243,7 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         break;
     case WM_CLOSE:
         // A close request from outside ends the program as the exit does.
-        Guarded([&] { Form.Close(); });
+        Program.ExitRequested();
         return 0;
     case WM_HOTKEY: {
         TMessage Message{WM_HOTKEY, W, L, 0};
@@ -221,18 +251,18 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         return 0;
     }
     case wmRestoreRequest:
-        Guarded([&] { Form.RestoreRequest(); });
+        Program.RestoreRequested();
         return 0;
     case WM_MOVE:
         SyncBoundsFromWindow();
-        Guarded([&] { Form.WMMove(); });
+        Program.MainWindowMoved();
         return 0;
     case WM_SIZE:
         SyncBoundsFromWindow();
-        Guarded([&] { Form.FormResize(); });
+        Program.MainWindowResized();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(W) != WA_INACTIVE) Guarded([&] { Form.FormActivate(); });
+        if (LOWORD(W) != WA_INACTIVE) Program.MainWindowActivated();
         break;
     case WM_TIMER:
         if (W == ClockTimerId) {
@@ -337,14 +367,14 @@ void TWin32Platform::BringApplicationToFront() {
     if (FMainWnd && IsWindowVisible(FMainWnd)) SetForegroundWindow(FMainWnd);
 }
 
-void TWin32Platform::DefaultSystemCommand(uint32_t Command) {
+void TWin32Platform::DefaultWindowCommand(TWindowCommand Command) {
     // Minimizing the main window minimizes the whole application, whose
     // window is never shown: the main window is hidden by the caller.
-    if ((Command & 0xFFF0) == SC_MINIMIZE) {
+    if (Command == TWindowCommand::Minimize) {
         FAppMinimized = true;
         return;
     }
-    DefWindowProcW(FMainWnd, WM_SYSCOMMAND, Command, FSysCommandParam);
+    DefWindowProcW(FMainWnd, WM_SYSCOMMAND, FSysCommandWord, FSysCommandParam);
 }
 
 void TWin32Platform::ArmClockTimer(int32_t DelayMs) {
@@ -357,12 +387,12 @@ void TWin32Platform::DisarmClockTimer() {
 }
 
 TProgramEvents& TWin32Platform::Events() {
-    return *FForm1;
+    return *FProgram;
 }
 
 void TWin32Platform::OnClockTimer() {
     KillTimer(FMainWnd, ClockTimerId);
-    Guarded([&] { Events().ClockTimerElapsed(); });
+    if (FProgram) FProgram->ClockTimerElapsed();
 }
 
 std::unique_ptr<TDatagramTransport> TWin32Platform::CreateDatagramTransport() {

@@ -3,7 +3,7 @@
 // notification bar and the menu painter is done on it; a shell implements it
 // over the system's drawing functions and the tests record what is drawn.
 // Coordinates are pixels; rectangles exclude their right and bottom edges.
-#include "ui/controls/bitmap.h"
+#include "base/bitmap.h"
 #include "ui/controls/static_controls.h"
 
 #include <string>

@@ -20,3 +20,8 @@ TMenu::TMenu(std::string Name, bool IsMenuBar)
     : FName(std::move(Name)), FIsMenuBar(IsMenuBar), FItems("", "") {
     FItems.FMenu = this;
 }
+
+const TBitmap* TMenu::PictureOf(const TMenuItem& Item) const {
+    if (!Images || Item.ImageIndex < 0 || Item.ImageIndex >= Images->Count()) return nullptr;
+    return &Images->Pictures[static_cast<std::size_t>(Item.ImageIndex)];
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Menus: entries with captions, pictures and click events, and the image list
 // that holds their pictures.
-#include "ui/controls/bitmap.h"
+#include "base/bitmap.h"
 #include "ui/controls/control.h"
 
 #include <memory>
@@ -66,6 +66,8 @@ public:
     bool IsMenuBar() const { return FIsMenuBar; }
     TMenuItem& Items() { return FItems; }
     TImageList* Images = nullptr;
+    // The picture of one of its entries in Images; nullptr for none.
+    const TBitmap* PictureOf(const TMenuItem& Item) const;
     bool OwnerDraw = false;
     bool RightToLeft = false;
     // Entries hidden and shown again ask a menu bar's view to rebuild.

@@ -7,6 +7,10 @@
 
 #include <exception>
 
+std::vector<TControl*> TForm1::NativeControls() {
+    return {&FlatComboBoxHint, &FlatEdit1, &DateTimePicker1, &FlatComboBoxServer};
+}
+
 void TForm1::FormCreate() {
     FMsgWnd = FPlatform.AllocateUtilityWindow([this](TMessage& Message) { HiddenWndProc(Message); });
     FPlatform.SetApplicationMessageHook([this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); });
@@ -100,13 +104,13 @@ void TForm1::Close() {
     FPlatform.TerminateApplication();
 }
 
-void TForm1::WMSysCommand(uint32_t Command) {
-    if (Command == scClose) {
+void TForm1::WMSysCommand(TWindowCommand Command) {
+    if (Command == TWindowCommand::Close) {
         Hide();
         return;
     }
-    FPlatform.DefaultSystemCommand(Command);
-    if ((Command & 0xFFF0) == scMinimize) Hide();
+    FPlatform.DefaultWindowCommand(Command);
+    if (Command == TWindowCommand::Minimize) Hide();
 }
 
 void TForm1::WMMove() {
@@ -165,4 +169,46 @@ void TForm1::Label_webClick(TObject* Sender) {
 
 void TForm1::Label_mailClick(TObject* Sender) {
     FPlatform.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
+}
+
+// ---- What a shell reports -----------------------------------------------------
+
+void TForm1::TrayDoubleClicked() {
+    VrTrayIcon1DblClick(nullptr);
+}
+
+void TForm1::ShowRequested() {
+    Show();
+}
+
+void TForm1::RestoreRequested() {
+    RestoreRequest();
+}
+
+void TForm1::MainWindowCommand(TWindowCommand Command) {
+    WMSysCommand(Command);
+}
+
+void TForm1::MainWindowMoved() {
+    WMMove();
+}
+
+void TForm1::MainWindowResized() {
+    FormResize();
+}
+
+void TForm1::MainWindowActivated() {
+    FormActivate();
+}
+
+void TForm1::ExitRequested() {
+    Close();
+}
+
+void TForm1::SessionEnding() {
+    FormClose();
+}
+
+void TForm1::SessionEnded() {
+    TearDown();
 }

@@ -51,13 +51,13 @@ std::string FormatGeneral(double Value, int Precision, const std::string& Decima
 void TForm1::FlatSpeedButtonSyneClick(TObject*) {
     const std::string Server = FlatComboBoxServer.Text();
     if (Server.empty()) {
-        FPlatform.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", mbOk | mbIconInformation,
+        FPlatform.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
                              TBoxOwner::Application);
         return;
     }
     // The question leaves the program's windows usable while it is open.
     if (FPlatform.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问",
-                             mbOkCancel | mbIconQuestion, TBoxOwner::None) != idOk)
+                             TBoxKind::Question, TBoxOwner::None) != TBoxAnswer::Ok)
         return;
     try {
         WinshoeSNTP1.Host = Server;
@@ -66,14 +66,14 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
                                      FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) +
                                      "秒。\r" + "您确定要进行时间校对吗？";
-        if (FPlatform.AskMessage(Question, "Tembrel 确认操作", mbOkCancel | mbIconQuestion,
-                                 TBoxOwner::Application) != idOk)
+        if (FPlatform.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
+            TBoxAnswer::Ok)
             return;
         // A fresh exchange: the time the user spent on the question must not
         // count.
         const TDateTime NewTime = WinshoeSNTP1.QueryDateTime();
         if (FPlatform.SetSystemLocalTime(DecodeDateTime(NewTime))) {
-            FPlatform.AskMessage("网络校时成功完成!", "Tembrel 信息", mbOk | mbIconInformation,
+            FPlatform.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
                                  TBoxOwner::Application);
             return;
         }
@@ -82,5 +82,5 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // message below says what to do.
     }
     FPlatform.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
-                         "Tembrel 信息", mbOk | mbIconInformation, TBoxOwner::Application);
+                         "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TFormMes;
 class TForm1;
@@ -200,6 +201,10 @@ public:
     std::string OpenDialog1Filter;
     std::string TrayIconHint;
 
+    // The controls a shell shows as native windows of its own (the edit box,
+    // the two combo boxes and the time picker), in creation order.
+    std::vector<TControl*> NativeControls();
+
     // The notification bar, attached once it has been created; a notice
     // given before waits for it.
     TFormMes* FormMes = nullptr;
@@ -225,7 +230,9 @@ public:
     // it before it takes its windows down; later calls, and the destructor
     // afterwards, do nothing more.
     void TearDown();
-    void WMSysCommand(uint32_t Command);
+    // A command of the title bar or system menu: close hides; minimize
+    // minimizes the application, then hides.
+    void WMSysCommand(TWindowCommand Command);
     void WMMove();
     void RestoreRequest();
     void Menu_setupClick(TObject* Sender);
@@ -235,6 +242,18 @@ public:
     void N2Click(TObject* Sender);
     void Label_webClick(TObject* Sender);
     void Label_mailClick(TObject* Sender);
+
+    // ---- What a shell reports, for the program object to pass on -------------
+    void TrayDoubleClicked() override;
+    void ShowRequested() override;
+    void RestoreRequested() override;
+    void MainWindowCommand(TWindowCommand Command) override;
+    void MainWindowMoved() override;
+    void MainWindowResized() override;
+    void MainWindowActivated() override;
+    void ExitRequested() override;
+    void SessionEnding() override;
+    void SessionEnded() override;
 
     // ---- Settings ------------------------------------------------------------
     void LoadSettings();
@@ -351,7 +370,7 @@ public:
     std::string FMsgFile;
     std::unique_ptr<TkxAlterMenu> FAlterMenu;
     bool FSpeaking = false;
-    std::array<uint32_t, HotKeyCount> FHotKeyIds{};  // by registration index
+    std::array<uint32_t, HotKeyCount> FHotKeyIds{};    // by registration index
     std::array<bool, HotKeyCount> FHotKeyRegistered{}; // by list row
 
 private:

@@ -7,7 +7,7 @@
 
 #include <exception>
 
-TFormMes::TFormMes(TPlatform& Platform, TForm1& MainForm)
+TFormMes::TFormMes(TWindowsPort& Platform, TForm1& MainForm)
     : TForm("FormMes", Bounds(0, 0, 536, NoticeBarHeight)), Shape1(this, "Shape1", {}),
       Label4(this, "Label4", {}, ""), Image1(this, "Image1", {}), RxLabelInfo(this, "RxLabelInfo", {}, ""),
       Shape2(this, "Shape2", {}), Label1(this, "Label1", {}, ""), FPlatform(Platform), FMainForm(MainForm) {

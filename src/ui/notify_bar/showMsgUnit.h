@@ -2,7 +2,7 @@
 // The notification bar: a borderless strip on the bottom edge of the work
 // area that shows one line of text for 1.5 seconds and then closes itself.
 // One bar is created at start-up and reused for every notice.
-#include "platform/platform.h"
+#include "ports/windows_port.h"
 #include "ui/controls/form.h"
 #include "ui/controls/static_controls.h"
 #include "ui/controls/timer.h"
@@ -18,7 +18,7 @@ constexpr int NoticeBarDuration = 1500; // milliseconds
 class TFormMes : public TForm {
 public:
     // Creates the bar (hidden) for the main window whose settings it reads.
-    TFormMes(TPlatform& Platform, TForm1& MainForm);
+    TFormMes(TWindowsPort& Windows, TForm1& MainForm);
 
     // Controls in creation order: later ones paint over earlier ones.
     TShape Shape1;
@@ -49,6 +49,6 @@ public:
 private:
     // Lays the controls out for the present width.
     void Arrange();
-    TPlatform& FPlatform;
+    TWindowsPort& FPlatform;
     TForm1& FMainForm;
 };

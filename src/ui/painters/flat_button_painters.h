@@ -2,10 +2,10 @@
 // The flat check box, radio button and push button.
 #include "ui/controls/canvas.h"
 #include "ui/controls/flat_controls.h"
+#include "ui/layout/control_layout.h"
 #include "ui/painters/paint_state.h"
 
 // Size of the box of a check box and of the circle of a radio button.
-constexpr int FlatMarkSize = 13;
 
 // The box or circle, relative to the control: at the left edge, centred
 // vertically.

@@ -2,6 +2,7 @@
 // Small drawing helpers shared by the painters. Colours may be system colours
 // (clBtnFace ...); the canvas resolves them when it draws.
 #include "ui/controls/canvas.h"
+#include "ui/layout/measure.h"
 #include "ui/painters/paint_state.h"
 
 #include <string>
@@ -10,16 +11,6 @@
 // Colours of the program's flat look that the control models do not carry.
 constexpr TColor FlatSelectedColor = 0xD9B391; // pressed buttons, selected rows, the active tab
 constexpr TColor FlatHotFace = 0xF8F4EC;       // a flat button under the mouse
-
-TRect OffsetRect(const TRect& Rect, int Dx, int Dy);
-TRect InflateRect(const TRect& Rect, int Dx, int Dy);
-bool PointInRect(const TRect& Rect, int X, int Y);
-// A Width x Height rectangle centred in Outer (rounded towards the top left).
-TRect CenteredRect(const TRect& Outer, int Width, int Height);
-
-// The font a control draws with: its own, or that of the nearest ancestor
-// that has one when it takes its parent's font.
-const TFont& EffectiveFont(const TControl& Control);
 
 void SolidPen(TCanvas& Canvas, TColor Color, int Width = 1);
 void SolidBrush(TCanvas& Canvas, TColor Color);
@@ -32,19 +23,6 @@ void FrameRect(TCanvas& Canvas, const TRect& Rect, TColor Color);
 void Edge3D(TCanvas& Canvas, const TRect& Rect, TColor TopLeft, TColor BottomRight);
 // The pixels from (X1, Y1) to (X2, Y2), both ends included.
 void Line(TCanvas& Canvas, int X1, int Y1, int X2, int Y2);
-
-// The code points of a UTF-8 text, each as its byte sequence.
-std::vector<std::string> SplitCodePoints(const std::string& Text);
-// The text as shown when "&" marks access keys: "&&" is one "&", a lone "&"
-// is dropped.
-std::string StripAccelerators(const std::string& Text);
-// The access key a lone "&" marks in a caption, as an upper-case ASCII
-// character; 0 when there is none.
-char AccessKey(const std::string& Caption);
-// Width of a text in a font whose Latin letters are half as wide as its
-// character height and whose Chinese characters are square, as the program's
-// "宋体" is. Used where a width is needed without a canvas (hit tests).
-int EstimateTextWidth(const TFont& Font, const std::string& Text);
 
 // Splits a text into lines no wider than MaxWidth in the canvas's font:
 // at line breaks, then at the last blank that fits, or between two

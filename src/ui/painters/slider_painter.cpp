@@ -7,62 +7,20 @@
 
 namespace {
 
-constexpr int Margin = 2;
 constexpr int ShortTick = 5;
 constexpr int LongTick = 7;
 
-int ThumbWidth(const TVrTrackBar& Bar) {
-    return std::clamp(Bar.Width() - 18, 9, 21);
-}
-int CentreX(const TVrTrackBar& Bar) {
-    return Bar.Width() / 2;
-}
-// The thumb centre's travel: from the top stop (maximum) to the bottom stop.
-int TravelTop() {
-    return Margin + TrackBarThumbHeight / 2;
-}
-int TravelBottom(const TVrTrackBar& Bar) {
-    return Bar.Height() - 1 - Margin - TrackBarThumbHeight / 2;
-}
-
-int DivRound(long long Numerator, long long Denominator) {
-    return static_cast<int>((2 * Numerator + Denominator) / (2 * Denominator));
-}
-
 } // namespace
-
-int TrackBarThumbCentre(const TVrTrackBar& Bar, int Position) {
-    const int Range = Bar.MaxValue() - Bar.MinValue();
-    const int Travel = std::max(0, TravelBottom(Bar) - TravelTop());
-    if (Range <= 0) return TravelBottom(Bar);
-    Position = std::clamp(Position, Bar.MinValue(), Bar.MaxValue());
-    return TravelTop() + DivRound(static_cast<long long>(Bar.MaxValue() - Position) * Travel, Range);
-}
-
-TRect TrackBarThumbRect(const TVrTrackBar& Bar, int Position) {
-    const int Width = ThumbWidth(Bar);
-    const int Left = CentreX(Bar) - Width / 2;
-    return Bounds(Left, TrackBarThumbCentre(Bar, Position) - TrackBarThumbHeight / 2, Width,
-                  TrackBarThumbHeight);
-}
-
-int TrackBarPositionAt(const TVrTrackBar& Bar, int Y) {
-    const int Range = Bar.MaxValue() - Bar.MinValue();
-    const int Travel = TravelBottom(Bar) - TravelTop();
-    if (Range <= 0 || Travel <= 0) return Bar.MinValue();
-    const int Offset = std::clamp(Y - TravelTop(), 0, Travel);
-    return Bar.MaxValue() - DivRound(static_cast<long long>(Offset) * Range, Travel);
-}
 
 void PaintTrackBar(const TVrTrackBar& Bar, TCanvas& Canvas, const TRect& Where, const TPaintState& State) {
     const int X0 = Where.Left, Y0 = Where.Top;
-    const int Cx = X0 + CentreX(Bar);
+    const int Cx = X0 + TrackBarCentreX(Bar);
     const bool Enabled = Bar.Enabled();
 
     // The gutter: a narrow sunken groove along the thumb's travel.
     const int GutterLeft = Cx - Bar.GutterWidth / 2;
-    const TRect Gutter{GutterLeft, Y0 + TravelTop() - 1, GutterLeft + Bar.GutterWidth,
-                       Y0 + TravelBottom(Bar) + 2};
+    const TRect Gutter{GutterLeft, Y0 + TrackBarTravelTop() - 1, GutterLeft + Bar.GutterWidth,
+                       Y0 + TrackBarTravelBottom(Bar) + 2};
     FillSolid(Canvas, Gutter, Enabled ? clBlack : clBtnShadow);
     Edge3D(Canvas, InflateRect(Gutter, 1, 1), clBtnShadow, clBtnHighlight);
 

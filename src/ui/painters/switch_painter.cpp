@@ -6,50 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-constexpr int SlotInset = 3;
-
-TRect Slot(const TVrSwitch& Switch) {
-    const int Height = std::max(6, Switch.Height() / 3);
-    const int Top = (Switch.Height() - Height) / 2;
-    return {SlotInset, Top, Switch.Width() - SlotInset, Top + Height};
-}
-
-int KnobWidth(const TVrSwitch& Switch) {
-    return std::max(6, Switch.Width() / 3);
-}
-
-int KnobLeft(const TVrSwitch& Switch, int Offset) {
-    const TRect Track = Slot(Switch);
-    const int Travel = Track.Width() - 2 - KnobWidth(Switch);
-    const int Stops = Switch.Positions() - 1;
-    Offset = std::clamp(Offset, 0, std::max(0, Stops));
-    return Track.Left + 1 + (Stops > 0 ? Travel * Offset / Stops : Travel / 2);
-}
-
-} // namespace
-
-TRect SwitchKnobRect(const TVrSwitch& Switch, int Offset) {
-    const int KnobHeight = std::max(8, Switch.Height() / 2);
-    return Bounds(KnobLeft(Switch, Offset), (Switch.Height() - KnobHeight) / 2, KnobWidth(Switch),
-                  KnobHeight);
-}
-
-int SwitchOffsetAt(const TVrSwitch& Switch, int X) {
-    int Best = 0;
-    int BestDistance = 0;
-    for (int Offset = 0; Offset < Switch.Positions(); ++Offset) {
-        const TRect Knob = SwitchKnobRect(Switch, Offset);
-        const int Distance = std::abs(2 * X + 1 - (Knob.Left + Knob.Right));
-        if (Offset == 0 || Distance < BestDistance) {
-            Best = Offset;
-            BestDistance = Distance;
-        }
-    }
-    return Best;
-}
-
 void PaintSwitch(const TVrSwitch& Switch, TCanvas& Canvas, const TRect& Where, const TPaintState& State) {
     const bool Enabled = Switch.Enabled();
     // The housing: a raised plate.
@@ -66,7 +22,7 @@ void PaintSwitch(const TVrSwitch& Switch, TCanvas& Canvas, const TRect& Where, c
     }
 
     // The slot, sunken and dark.
-    const TRect Track = OffsetRect(Slot(Switch), Where.Left, Where.Top);
+    const TRect Track = OffsetRect(SwitchSlotRect(Switch), Where.Left, Where.Top);
     FillSolid(Canvas, Track, Enabled ? clBlack : clBtnShadow);
     Edge3D(Canvas, Track, clBtnShadow, clBtnHighlight);
 

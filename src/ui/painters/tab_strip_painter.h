@@ -3,16 +3,12 @@
 // active one pressed in, the one under the mouse framed (hot tracking).
 #include "ui/controls/canvas.h"
 #include "ui/controls/page_control.h"
+#include "ui/layout/control_layout.h"
 #include "ui/painters/paint_state.h"
 
 #include <vector>
 
-constexpr int TabStripHeight = 26; // the pages start below it
-
-// The tabs' rectangles in tab order, relative to the page control.
-std::vector<TRect> TabRects(const TPageControl& Pages);
-// The tab at (X, Y), -1 for none.
-int TabIndexAt(const TPageControl& Pages, int X, int Y);
+// the pages start below it
 
 // State.HotIndex is the tab under the mouse.
 void PaintTabStrip(const TPageControl& Pages, TCanvas& Canvas, const TRect& Where, const TPaintState& State);

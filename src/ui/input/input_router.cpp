@@ -1,11 +1,9 @@
-#include "ui/controls/input_router.h"
+#include "ui/input/input_router.h"
 
+#include "ui/layout/control_layout.h"
+#include "ui/layout/measure.h"
 #include "ui/main_window/uwavvolume.h"
-#include "ui/painters/check_list_painter.h"
 #include "ui/painters/control_painter.h"
-#include "ui/painters/slider_painter.h"
-#include "ui/painters/switch_painter.h"
-#include "ui/painters/tab_strip_painter.h"
 
 #include <algorithm>
 
@@ -58,7 +56,7 @@ TPoint PlaceHint(TPoint Cursor, int CursorHeight, const TRect& WorkArea, TPoint 
 }
 
 TInputRouter::TInputRouter(TForm1& Form, TInputView& View) : FForm(Form), FView(View) {
-    FNatives = {&FForm.FlatComboBoxHint, &FForm.FlatEdit1, &FForm.DateTimePicker1, &FForm.FlatComboBoxServer};
+    FNatives = FForm.NativeControls();
     // Every model tells its view to draw again; a native control's model its
     // window; the page control also decides which native windows show.
     for (TControl* Control : AllControls(FForm)) {
@@ -200,7 +198,8 @@ void TInputRouter::MouseMove(int X, int Y, bool LeftButton) {
     if (Hot != FHintControl) {
         HideHint();
         FHintControl = Hot;
-        if (Hot && Hot->ShowHint && !Hot->Hint.empty()) FView.StartTimer(TRouterTimer::HintShow, HintShowDelay);
+        if (Hot && Hot->ShowHint && !Hot->Hint.empty())
+            FView.StartTimer(TRouterTimer::HintShow, HintShowDelay);
     }
 }
 
@@ -238,16 +237,16 @@ void TInputRouter::ButtonDown(int X, int Y) {
                 List->SetItemIndex(Part.Row);
                 break;
             case TCheckListPart::LineUp:
-                ScrollList(-1);
+                ScrollList(*List, -1);
                 break;
             case TCheckListPart::LineDown:
-                ScrollList(1);
+                ScrollList(*List, 1);
                 break;
             case TCheckListPart::PageUp:
-                ScrollList(-CheckListVisibleRows(*List));
+                ScrollList(*List, -CheckListVisibleRows(*List));
                 break;
             case TCheckListPart::PageDown:
-                ScrollList(CheckListVisibleRows(*List));
+                ScrollList(*List, CheckListVisibleRows(*List));
                 break;
             case TCheckListPart::Thumb:
                 FThumbDragOffset = LocalY - CheckListScrollBarRects(*List).Thumb.Top;
@@ -335,15 +334,15 @@ void TInputRouter::MoveSplitter(int X) {
     // the window's size stays.
     const int Width = FForm.ClientWidth;
     const int Splitter = FForm.Splitter1.Width();
-    const int PanelLeft = std::clamp(X + Splitter / 2, MinimumPagesWidth + Splitter, Width - MinimumPanelWidth);
+    const int PanelLeft =
+        std::clamp(X + Splitter / 2, MinimumPagesWidth + Splitter, Width - MinimumPanelWidth);
     FForm.PageControl1.SetBoundsRect({0, 0, PanelLeft - Splitter, FForm.ClientHeight});
     FForm.Splitter1.SetBoundsRect({PanelLeft - Splitter, 0, PanelLeft, FForm.ClientHeight});
     FForm.Panel2.SetBoundsRect({PanelLeft, 0, Width, FForm.ClientHeight});
     RepaintAll();
 }
 
-void TInputRouter::ScrollList(int Rows) {
-    TFlatCheckListBox& List = FForm.FlatCheckListBox1;
+void TInputRouter::ScrollList(TFlatCheckListBox& List, int Rows) {
     const int Top = std::clamp(CheckListTopIndex(List) + Rows, 0, CheckListMaxTopIndex(List));
     if (Top == List.TopIndex) return;
     List.TopIndex = Top;
@@ -354,7 +353,7 @@ void TInputRouter::Wheel(int X, int Y, int Notches) {
     TControl* Hit = ControlAt(X, Y);
     FView.Guarded([&] {
         if (auto* Slider = As<TVrTrackBar>(Hit)) Slider->SetPosition(Slider->Position() + Notches);
-        if (As<TFlatCheckListBox>(Hit)) ScrollList(-WheelRows * Notches);
+        if (auto* List = As<TFlatCheckListBox>(Hit)) ScrollList(*List, -WheelRows * Notches);
     });
 }
 
@@ -484,9 +483,9 @@ bool TInputRouter::ControlKey(TRouterKey Key) {
         // Keep the highlighted row in view.
         const int Top = CheckListTopIndex(*List), Visible = CheckListVisibleRows(*List);
         if (Row < Top)
-            ScrollList(Row - Top);
+            ScrollList(*List, Row - Top);
         else if (Row >= Top + Visible)
-            ScrollList(Row - Top - Visible + 1);
+            ScrollList(*List, Row - Top - Visible + 1);
         return true;
     }
     if (Key != TRouterKey::Space) return false;

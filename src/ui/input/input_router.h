@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class TFlatCheckListBox;
 class TForm1;
 
 // The router's timers; the shell runs one of its own for each.
@@ -133,7 +134,7 @@ private:
     void MoveFocus(bool Forward);
     void DragTo(int X, int Y);
     void MoveSplitter(int X);
-    void ScrollList(int Rows);
+    void ScrollList(TFlatCheckListBox& List, int Rows);
     bool ControlKey(TRouterKey Key);
     void ShowHintFor(TControl* Control);
     void HideHint();

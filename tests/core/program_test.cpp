@@ -1,0 +1,192 @@
+// The program object: one order for start-up and the end on every shell,
+// and the shell's reports passed on to the main window.
+#include "base/errors.h"
+#include "ports/program_shell.h"
+#include "program/program.h"
+#include "support/fake_platform.h"
+#include "ui/main_window/uwavvolume.h"
+#include "ui/notify_bar/showMsgUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const SettingsFile = "C:\\Program Files\\Tembrel\\tembrel.ini";
+
+// A shell that notes each of its steps in the platform's log, so that they
+// show among the program's own calls, and checks what each may rely on.
+class TRecordingShell : public TProgramShell {
+public:
+    TRecordingShell(TFakePlatform& Platform, TProgram& Program) : P(Platform), FProgram(Program) {}
+    bool Tray = true;
+
+    void CreateMainViews() override {
+        P.Log.push_back("shell:CreateMainViews");
+        EXPECT_TRUE(FProgram.Alive());
+        EXPECT_EQ(FProgram.NoticeBar(), nullptr);
+    }
+    void PlaceMainWindow() override {
+        P.Log.push_back("shell:PlaceMainWindow");
+        // The stored place is read by now.
+        EXPECT_EQ(FProgram.MainWindow().Left(), 300);
+    }
+    void CreateNoticeBarView() override {
+        P.Log.push_back("shell:CreateNoticeBarView");
+        EXPECT_NE(FProgram.NoticeBar(), nullptr);
+    }
+    bool TrayIconAvailable() override { return Tray; }
+    void BeforeTearDown() override { P.Log.push_back("shell:BeforeTearDown"); }
+    void AfterTearDown() override { P.Log.push_back("shell:AfterTearDown"); }
+    void ReleaseNoticeBarView() override {
+        P.Log.push_back("shell:ReleaseNoticeBarView");
+        EXPECT_NE(FProgram.NoticeBar(), nullptr) << "the bar's view outlived its model";
+    }
+    void ReleaseMainViews() override {
+        P.Log.push_back("shell:ReleaseMainViews");
+        EXPECT_TRUE(FProgram.Alive()) << "the views outlived the main window";
+        EXPECT_EQ(FProgram.NoticeBar(), nullptr);
+    }
+
+private:
+    TFakePlatform& P;
+    TProgram& FProgram;
+};
+
+// The lines of the log that are the shell's steps or the given calls, cut at
+// the first parenthesis.
+std::vector<std::string> Steps(const TFakePlatform& P, const std::vector<std::string>& Calls) {
+    std::vector<std::string> Result;
+    for (const std::string& Line : P.Log) {
+        const std::string Name = Line.substr(0, Line.find('('));
+        if (Line.rfind("shell:", 0) == 0 || std::find(Calls.begin(), Calls.end(), Name) != Calls.end())
+            Result.push_back(Name);
+    }
+    return Result;
+}
+
+struct TProgramFixture : ::testing::Test {
+    TFakePlatform P;
+    TProgram Program{P};
+    TRecordingShell Shell{P, Program};
+    TProgramFixture() { P.Files[SettingsFile] = "[Window]\r\nleft=300\r\ntop=200\r\n"; }
+    TForm1& Form() { return *Program.Form(); }
+};
+
+} // namespace
+
+TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
+    Program.Start(Shell);
+    EXPECT_EQ(Steps(P, {"ReadWholeFile", "NoticeBarShow", "ShowMainWindow"}),
+              (std::vector<std::string>{"shell:CreateMainViews", "ReadWholeFile", "shell:PlaceMainWindow",
+                                        "shell:CreateNoticeBarView"}));
+    EXPECT_EQ(Form().FormMes, Program.NoticeBar());
+    EXPECT_FALSE(Program.MainWindow().Visible());
+
+    P.ClearLog();
+    Program.End(Shell);
+    EXPECT_EQ(Steps(P, {"ReplaceWholeFile", "WaveOutWriteVolume", "UnregisterGlobalHotKey"}).front(),
+              "shell:BeforeTearDown");
+    std::vector<std::string> Order = Steps(P, {"ReplaceWholeFile", "DeallocateUtilityWindow"});
+    EXPECT_EQ(Order, (std::vector<std::string>{"shell:BeforeTearDown", "ReplaceWholeFile",
+                                               "DeallocateUtilityWindow", "shell:AfterTearDown",
+                                               "shell:ReleaseNoticeBarView", "shell:ReleaseMainViews"}));
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_FALSE(Program.Alive());
+
+    // Once only; reports arriving afterwards find nothing to do.
+    P.ClearLog();
+    Program.End(Shell);
+    Program.TrayDoubleClicked();
+    Program.ExitRequested();
+    EXPECT_TRUE(P.Log.empty());
+}
+
+TEST_F(TProgramFixture, WithoutATrayTheWindowShowsOnceAtStart) {
+    Shell.Tray = false;
+    Program.Start(Shell);
+    EXPECT_TRUE(Program.MainWindow().Visible());
+    EXPECT_EQ(P.Calls("ShowMainWindow").size(), 1u);
+    EXPECT_EQ(P.Log.back(), "ShowMainWindow");
+}
+
+TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
+    Program.Start(Shell);
+    Program.TrayDoubleClicked();
+    EXPECT_TRUE(Program.MainWindow().Visible());
+    Program.MainWindowCommand(TWindowCommand::Close);
+    EXPECT_FALSE(Program.MainWindow().Visible());
+    Program.ShowRequested();
+    Program.MainWindowCommand(TWindowCommand::Minimize);
+    EXPECT_FALSE(Program.MainWindow().Visible());
+    EXPECT_TRUE(P.ApplicationMinimized);
+
+    P.ClearLog();
+    Program.RestoreRequested();
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"IsApplicationMinimized", "RestoreApplication"}));
+    P.ClearLog();
+    Program.MainWindowActivated();
+    EXPECT_EQ(P.Log.front(), "HideApplicationWindow");
+
+    // The session's end may still be cancelled: saved, nothing released.
+    P.ClearLog();
+    Program.SessionEnding();
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+    EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+    EXPECT_TRUE(P.Calls("TerminateApplication").empty());
+
+    P.ClearLog();
+    Program.ExitRequested();
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+
+    // The session's end proper: the tear-down, once, and none at the End.
+    P.ClearLog();
+    Program.SessionEnded();
+    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    P.ClearLog();
+    Program.End(Shell);
+    EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+    EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
+}
+
+TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
+    // A platform whose main window cannot be shown.
+    struct TFailingPlatform : TFakePlatform {
+        void ShowMainWindow() override { throw EError("no window"); }
+    } P;
+    TProgram Program(P);
+    TRecordingShell Shell(P, Program);
+    P.Files[SettingsFile] = "[Window]\r\nleft=300\r\n";
+    Program.Start(Shell);
+    Program.TrayDoubleClicked();
+    Program.ShowRequested();
+    EXPECT_EQ(P.Errors, (std::vector<std::string>{"no window", "no window"}));
+    Program.ExitRequested();
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+}
+
+TEST_F(TProgramFixture, WithoutTheDisplaySavesUnlessSavedAndPutsBothChannelsBack) {
+    Program.Start(Shell);
+    Form().VrTrackBar1.SetPosition(10);
+    Form().SelectLeftChannel();
+    P.ClearLog();
+    EXPECT_TRUE(Program.EndWithoutDisplay(false).empty());
+    EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
+    EXPECT_EQ(P.Calls("WaveOutWriteVolume"), std::vector<std::string>{"WaveOutWriteVolume(0,0x19961996)"});
+
+    Form().SelectRightChannel();
+    P.ClearLog();
+    P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+    EXPECT_TRUE(Program.EndWithoutDisplay(true).empty());
+    EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
+    EXPECT_EQ(P.Calls("WaveOutWriteVolume").size(), 1u);
+
+    // A failed save is named, and the channels still come back.
+    Form().SelectLeftChannel();
+    P.ClearLog();
+    EXPECT_EQ(Program.EndWithoutDisplay(false),
+              std::vector<std::string>{"Unable to write to C:\\Program Files\\Tembrel\\tembrel.ini"});
+    EXPECT_EQ(P.Calls("WaveOutWriteVolume").size(), 1u);
+}
