@@ -25,24 +25,6 @@
 #include <memory>
 #include <string>
 
-using THandle = uintptr_t;
-
-// A message as a window procedure sees it.
-struct TMessage {
-    uint32_t Msg = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-    intptr_t Result = 0;
-};
-
-// A message as the message loop takes it from the queue.
-struct TMsg {
-    THandle Window = 0;
-    uint32_t Message = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-};
-
 // Constants with the values the system gives them. Their names differ from the
 // system headers' macros so that a shell may include both.
 
@@ -108,28 +90,9 @@ enum class TBoxOwner {
     Application // modal for the whole program
 };
 
-// Shutdown request flags and reasons, as the system defines them.
-constexpr uint32_t ewxShutdown = 0x01;
-constexpr uint32_t ewxReboot = 0x02;
-constexpr uint32_t ewxForce = 0x04;
-constexpr uint32_t ewxPowerOff = 0x08;
-constexpr uint32_t ewxForceIfHung = 0x10;
-constexpr uint32_t shtdnReasonMajorOther = 0x00000000;
-constexpr uint32_t shtdnReasonMinorOther = 0x00000000;
-constexpr uint32_t shtdnReasonFlagPlanned = 0x80000000;
-
 // Window messages and commands the core looks at.
-constexpr uint32_t wmSysCommand = 0x0112;
-constexpr uint32_t wmHotKey = 0x0312;
-constexpr uint32_t wmDeviceChange = 0x0219;
-constexpr uint32_t wmRestoreRequest = 0x1400;
 constexpr uint32_t scMinimize = 0xF020;
 constexpr uint32_t scClose = 0xF060;
-constexpr uint32_t scScreenSave = 0xF140;
-constexpr uint32_t dbtDeviceArrival = 0x8000;
-constexpr uint32_t dbtDeviceRemoveComplete = 0x8004;
-constexpr uint32_t modShift = 4;
-constexpr uint32_t mouseEventMiddleUp = 0x0040;
 
 // One datagram socket connected to one peer. Every failure is thrown as an
 // EError whose text names it (these texts never reach the user).
@@ -267,40 +230,6 @@ public:
     // file version's high and low 32 bits). False when there are none.
     virtual bool ReadFileVersion(const std::string& Path, uint32_t& VersionMS, uint32_t& VersionLS) = 0;
 
-    // ---- System actions -----------------------------------------------------
-
-    // The system's version word; the top bit is set on the 95/98/Me family.
-    virtual uint32_t SystemVersionWord() = 0;
-    // Enables the shutdown privilege of the process (result not reported).
-    virtual void EnableShutdownPrivilege() = 0;
-    // Asks the system to end the session (EWX_* flags, SHTDN_* reason).
-    // True when the request was accepted.
-    virtual bool ExitSystem(uint32_t Flags, uint32_t Reason) = 0;
-    // Runs an MCI command string with the main window as callback window and
-    // no return buffer; returns when the device has finished. Result code.
-    virtual uint32_t MciCommand(const std::string& Command) = 0;
-    // One synthetic keyboard event.
-    virtual void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) = 0;
-    // One synthetic mouse event.
-    virtual void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) = 0;
-    // Adds a global atom and returns it (0 on failure).
-    virtual uint16_t AddGlobalAtom(const std::string& Name) = 0;
-    // Registers a system-wide hotkey on the main window. False when another
-    // program holds the combination.
-    virtual bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) = 0;
-    // Unregisters it (result not reported).
-    virtual void UnregisterGlobalHotKey(uint32_t Id) = 0;
-    // Creates a hidden top-level window that receives broadcast messages and
-    // passes every message to Proc. Returns its handle.
-    virtual THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) = 0;
-    // Destroys it.
-    virtual void DeallocateUtilityWindow(THandle Window) = 0;
-    // The system's default handling of a message of that window.
-    virtual intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) = 0;
-    // Installs the hook that sees every message taken from the GUI thread's
-    // queue before it is dispatched; Handled = true drops the message.
-    virtual void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) = 0;
-
     // ---- Clock --------------------------------------------------------------
 
     // The local date and time now.
@@ -308,9 +237,6 @@ public:
     // UTC minus local time in minutes, daylight saving included (-480 for
     // UTC+8).
     virtual int32_t TimeZoneBiasMinutes() = 0;
-    // Sets the system clock to a local time (enabling the needed privilege).
-    // False when the system refuses.
-    virtual bool SetSystemLocalTime(const TSystemTime& Time) = 0;
     // Arms the one clock timer to elapse once, DelayMs milliseconds from now,
     // replacing any armed before; a negative delay disarms it. When it
     // elapses the shell calls TForm1::ClockTimerElapsed. The shell also calls
