@@ -3,6 +3,7 @@
 
 #include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/program_end.h"
 #include "ui/main_window/uwavvolume.h"
@@ -76,7 +77,7 @@ int TWin32Platform::Run() {
         DWORD RunningProcess = 0;
         GetWindowThreadProcessId(Running, &RunningProcess);
         AllowSetForegroundWindow(RunningProcess);
-        PostMessageW(Running, wmRestoreRequest, 0, 0);
+        PostMessageW(Running, WM_RESTORE_REQUEST, 0, 0);
         return 0;
     }
     INITCOMMONCONTROLSEX Common{sizeof Common, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -98,6 +99,7 @@ int TWin32Platform::Run() {
     AddTrayIcon();
     FSound = std::make_unique<TWin32SoundOutput>();
     FControls = std::make_unique<TWin32ControlHost>(*this, *FForm1, FMainWnd);
+    CreateUtilityWindow();
     Guarded([&] { FForm1->FormCreate(); });
     PlaceMainWindow();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
@@ -113,6 +115,7 @@ int TWin32Platform::Run() {
     // bar, the views of the controls and the main window, in that order.
     ShowWindow(FAppWnd, SW_HIDE);
     KillTimer(FMainWnd, ClockTimerId);
+    DestroyUtilityWindow();
     Guarded([&] { FForm1->TearDown(); });
     RemoveTrayIcon();
     EndProgram(FForm1, FFormMes, FControls);
@@ -215,13 +218,18 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         Guarded([&] { Form.Close(); });
         return 0;
     case WM_HOTKEY: {
-        TMessage Message{WM_HOTKEY, W, L, 0};
-        Guarded([&] { Form.WMHotKey(Message); });
+        // The combination in lParam decides; another program may post one.
+        TProgramEvents& Program = Form;
+        if (const auto Combination = CombinationOfHotKey(L))
+            Guarded([&] { Program.KeyCombinationPressed(*Combination); });
         return 0;
     }
-    case wmRestoreRequest:
-        Guarded([&] { Form.RestoreRequest(); });
+    case WM_RESTORE_REQUEST: {
+        // A hidden main window stays hidden; a minimized one is restored.
+        TProgramEvents& Program = Form;
+        Guarded([&] { Program.RestoreRequested(false); });
         return 0;
+    }
     case WM_MOVE:
         SyncBoundsFromWindow();
         Guarded([&] { Form.WMMove(); });
@@ -293,13 +301,8 @@ void TWin32Platform::ProcessMessages() {
 }
 
 void TWin32Platform::Dispatch(MSG& Message) {
-    // The application's hook sees every message first and may drop it.
-    if (FMessageHook) {
-        TMsg Msg{reinterpret_cast<THandle>(Message.hwnd), Message.message, Message.wParam, Message.lParam};
-        bool Handled = false;
-        Guarded([&] { FMessageHook(Msg, Handled); });
-        if (Handled) return;
-    }
+    // The program never lets the system start the screen saver.
+    if (IsScreenSaverRequest(Message.message, Message.wParam)) return;
     if (FControls && FControls->PreTranslate(Message)) return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
