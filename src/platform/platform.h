@@ -25,24 +25,6 @@
 #include <memory>
 #include <string>
 
-using THandle = uintptr_t;
-
-// A message as a window procedure sees it.
-struct TMessage {
-    uint32_t Msg = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-    intptr_t Result = 0;
-};
-
-// A message as the message loop takes it from the queue.
-struct TMsg {
-    THandle Window = 0;
-    uint32_t Message = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-};
-
 // Constants with the values the system gives them. Their names differ from the
 // system headers' macros so that a shell may include both.
 
@@ -94,28 +76,10 @@ constexpr uint32_t sndSync = 0x0000;
 constexpr uint32_t sndAsync = 0x0001;
 constexpr uint32_t sndResource = 0x00040004;
 
-// Shutdown request flags and reasons, as the system defines them.
-constexpr uint32_t ewxShutdown = 0x01;
-constexpr uint32_t ewxReboot = 0x02;
-constexpr uint32_t ewxForce = 0x04;
-constexpr uint32_t ewxPowerOff = 0x08;
-constexpr uint32_t ewxForceIfHung = 0x10;
-constexpr uint32_t shtdnReasonMajorOther = 0x00000000;
-constexpr uint32_t shtdnReasonMinorOther = 0x00000000;
-constexpr uint32_t shtdnReasonFlagPlanned = 0x80000000;
 
 // Window messages and commands the core looks at.
-constexpr uint32_t wmSysCommand = 0x0112;
-constexpr uint32_t wmHotKey = 0x0312;
-constexpr uint32_t wmDeviceChange = 0x0219;
-constexpr uint32_t wmRestoreRequest = 0x1400;
 constexpr uint32_t scMinimize = 0xF020;
 constexpr uint32_t scClose = 0xF060;
-constexpr uint32_t scScreenSave = 0xF140;
-constexpr uint32_t dbtDeviceArrival = 0x8000;
-constexpr uint32_t dbtDeviceRemoveComplete = 0x8004;
-constexpr uint32_t modShift = 4;
-constexpr uint32_t mouseEventMiddleUp = 0x0040;
 
 // While the core moves onto the narrow ports, the wide interface is their sum
 // plus what has not moved yet; a shell implements it as before.
@@ -154,43 +118,6 @@ public:
     virtual bool PlayResourceSound(const std::string& Name, uint32_t Flags) = 0;
 
 
-    // ---- System actions -----------------------------------------------------
-
-    // The system's version word; the top bit is set on the 95/98/Me family.
-    virtual uint32_t SystemVersionWord() = 0;
-    // Enables the shutdown privilege of the process (result not reported).
-    virtual void EnableShutdownPrivilege() = 0;
-    // Asks the system to end the session (EWX_* flags, SHTDN_* reason).
-    // True when the request was accepted.
-    virtual bool ExitSystem(uint32_t Flags, uint32_t Reason) = 0;
-    // Runs an MCI command string with the main window as callback window and
-    // no return buffer; returns when the device has finished. Result code.
-    virtual uint32_t MciCommand(const std::string& Command) = 0;
-    // One synthetic keyboard event.
-    virtual void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) = 0;
-    // One synthetic mouse event.
-    virtual void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) = 0;
-    // Adds a global atom and returns it (0 on failure).
-    virtual uint16_t AddGlobalAtom(const std::string& Name) = 0;
-    // Registers a system-wide hotkey on the main window. False when another
-    // program holds the combination.
-    virtual bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) = 0;
-    // Unregisters it (result not reported).
-    virtual void UnregisterGlobalHotKey(uint32_t Id) = 0;
-    // Creates a hidden top-level window that receives broadcast messages and
-    // passes every message to Proc. Returns its handle.
-    virtual THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) = 0;
-    // Destroys it.
-    virtual void DeallocateUtilityWindow(THandle Window) = 0;
-    // The system's default handling of a message of that window.
-    virtual intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) = 0;
-    // Installs the hook that sees every message taken from the GUI thread's
-    // queue before it is dispatched; Handled = true drops the message.
-    virtual void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) = 0;
-
     // ---- Clock --------------------------------------------------------------
 
-    // Sets the system clock to a local time (enabling the needed privilege).
-    // False when the system refuses.
-    virtual bool SetSystemLocalTime(const TSystemTime& Time) = 0;
 };

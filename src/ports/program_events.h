@@ -4,6 +4,10 @@
 // the session ending ...) reach the core. The core implements it; a shell
 // holds a pointer to it and calls it on the GUI thread.
 #include "ports/windows_port.h"
+#include "ports/key_names.h"
+
+// A device that came or went, as the system announces it to every program.
+enum class TDeviceChange { Arrived, Removed };
 
 class TProgramEvents {
 public:
@@ -43,4 +47,11 @@ public:
     // The session ends and the process with it, without the event loop's end:
     // the program's tear-down runs now.
     virtual void SessionEnded() = 0;
+
+    // ---- Keys, devices and a second start --------------------------------------
+    // A combination held through the keys port was pressed (or a shell
+    // reports one that looks so: the program checks it against its own).
+    virtual void KeyCombinationPressed(const TKeyCombination& Combination) = 0;
+    // A device came or went (a disc put into or taken out of a drive).
+    virtual void DeviceChanged(TDeviceChange Change) = 0;
 };

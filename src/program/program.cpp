@@ -144,3 +144,11 @@ void TProgram::ClockTimerElapsed() {
 void TProgram::ClockChanged() {
     Forward(&TProgramEvents::ClockChanged);
 }
+
+void TProgram::KeyCombinationPressed(const TKeyCombination& Combination) {
+    Forward(&TProgramEvents::KeyCombinationPressed, Combination);
+}
+
+void TProgram::DeviceChanged(TDeviceChange Change) {
+    Forward(&TProgramEvents::DeviceChanged, Change);
+}

@@ -76,6 +76,8 @@ public:
     void SessionEnded() override;
     void ClockTimerElapsed() override;
     void ClockChanged() override;
+    void KeyCombinationPressed(const TKeyCombination& Combination) override;
+    void DeviceChanged(TDeviceChange Change) override;
 
 private:
     // Passes an event on to the main window, if it is still there; an error

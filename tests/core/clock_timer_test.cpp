@@ -163,7 +163,7 @@ TEST(ClockTimer, KeepAwakeEventAtSecondZeroOfEveryMinuteWhileHidden) {
     S.RunUntil("2026-12-15 06:15:30");
     EXPECT_EQ(S.Wakeups, (std::vector<std::string>{"06:11:00.020", "06:12:00.020", "06:13:00.020",
                                                    "06:14:00.020", "06:15:00.020"}));
-    EXPECT_EQ(S.T.P.Calls("InjectMouse").size(), 5u);
+    EXPECT_EQ(S.T.P.Calls("NudgeIdleTime").size(), 5u);
 }
 
 TEST(ClockTimer, HourlyReportAndAlarmFireOnceAtTheirSecondWhileHidden) {
@@ -238,5 +238,5 @@ TEST(ClockTimer, AlarmHeldBackByTheHourlyVoiceIsCaughtUpOnce) {
     ASSERT_EQ(Notices.size(), 1u);
     EXPECT_GT(Notices[0], "Notice([07:00:05] 早上好)");
     EXPECT_LT(Notices[0], "Notice([07:01:05] 早上好)");
-    EXPECT_EQ(S.T.P.Calls("InjectMouse").size(), 3u); // 07:00, 07:01, 07:02
+    EXPECT_EQ(S.T.P.Calls("NudgeIdleTime").size(), 3u); // 07:00, 07:01, 07:02
 }

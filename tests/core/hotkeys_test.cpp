@@ -4,92 +4,86 @@
 
 using THotKeys = TFormFixture;
 
-static TMessage HotKey(uint32_t Modifiers, uint32_t Key) {
-    TMessage Message;
-    Message.Msg = wmHotKey;
-    Message.WParam = 0xC000;
-    Message.LParam = static_cast<intptr_t>(Modifiers | (Key << 16));
-    return Message;
+static void Press(TForm1& Form, TModifiers Modifiers, TKey Key) {
+    Form.KeyCombinationPressed({Modifiers, Key});
 }
 
-TEST_F(THotKeys, RegisteredInRegistrationOrderUnderTheirAtoms) {
+TEST_F(THotKeys, HeldInRegistrationOrderUnderTheirNumbers) {
     Destroy();
     P.ClearLog();
     Form = std::make_unique<TForm1>(P);
     Form->FormCreate();
-    const auto Atoms = P.Calls("AddGlobalAtom");
-    ASSERT_EQ(Atoms.size(), 16u);
-    EXPECT_EQ(Atoms.front(), "AddGlobalAtom(hotkey0)");
-    EXPECT_EQ(Atoms.back(), "AddGlobalAtom(hotkey15)");
-    const auto Registered = P.Calls("RegisterGlobalHotKey");
-    const char* Keys[] = {"25", "0d", "27", "26", "28", "08", "79", "1b",
-                          "6f", "21", "22", "70", "71", "72", "73", "74"};
-    ASSERT_EQ(Registered.size(), 16u);
+    const auto Held = P.Calls("HoldKeyCombination");
+    const char* Keys[] = {"Left", "Enter", "Right", "Up",           "Down",   "Backspace", "F10", "Escape",
+                          "NumpadDivide", "PageUp", "PageDown", "F1", "F2", "F3",        "F4",  "F5"};
+    ASSERT_EQ(Held.size(), 16u);
     for (int I = 0; I < 16; ++I)
-        EXPECT_EQ(Registered[I],
-                  Format("RegisterGlobalHotKey(0x%04x,4,0x%s)", P.Atoms["hotkey" + IntToStr(I)], Keys[I]));
+        EXPECT_EQ(Held[I], Format("HoldKeyCombination(%d,Shift+", I) + Keys[I] + ")");
     Destroy();
-    const auto Unregistered = P.Calls("UnregisterGlobalHotKey");
-    ASSERT_EQ(Unregistered.size(), 16u);
-    EXPECT_EQ(Unregistered[1], Format("UnregisterGlobalHotKey(0x%04x)", P.Atoms["hotkey1"]));
+    const auto Freed = P.Calls("FreeKeyCombination");
+    ASSERT_EQ(Freed.size(), 16u);
+    EXPECT_EQ(Freed[1], "FreeKeyCombination(1)");
 }
 
 TEST_F(THotKeys, DispatchNeedsShiftAloneTheKeyAndAnEnabledRow) {
     Form->VrTrackBar1.SetPosition(10);
     const struct {
-        uint32_t Modifiers, Key;
+        TModifiers Modifiers;
+        TKey Key;
         int32_t Slot; // value of row 0's enable slot
         const char* Notice;
     } Cases[] = {
-        {4, 0x25, 1, "左声道"}, {4, 0x25, 0, ""},       {4, 0x25, 2, ""}, {6, 0x25, 1, ""},
-        {0, 0x25, 1, ""},       {4, 0x26, 0, "音量11"}, // another row, unaffected by row 0's slot
+        {mkShift, TKey::Left, 1, "左声道"},
+        {mkShift, TKey::Left, 0, ""},
+        {mkShift, TKey::Left, 2, ""},
+        {mkShift | mkControl, TKey::Left, 1, ""},
+        {0, TKey::Left, 1, ""},
+        {mkShift, TKey::F13, 1, ""},      // a key of no row
+        {mkShift, TKey::Up, 0, "音量11"}, // another row, unaffected by row 0's slot
     };
     for (const auto& Case : Cases) {
         Form->VrSwitch1.SetOffset(1);
         Form->FVolPercent = 10;
         Bar->RxLabelInfo.SetCaption("");
         Form->FOptions[1] = Case.Slot;
-        TMessage Message = HotKey(Case.Modifiers, Case.Key);
-        Form->WMHotKey(Message);
-        EXPECT_EQ(Notice(), Case.Notice) << Case.Modifiers << " " << Case.Key << " " << Case.Slot;
+        Press(*Form, Case.Modifiers, Case.Key);
+        EXPECT_EQ(Notice(), Case.Notice) << KeyCombinationName({Case.Modifiers, Case.Key}) << " " << Case.Slot;
     }
 }
 
 TEST_F(THotKeys, EveryRowRunsItsCommand) {
     const struct {
-        uint32_t Key;
+        TKey Key;
         const char* Expected; // the notice, or the first platform call of the action
     } Cases[] = {
-        {0x27, "右声道"},
-        {0x0D, "左右声道均衡"},
-        {0x28, "音量0"},
-        {0x1B, "Tembrel正准备关机..."},
-        {0x79, "Tembrel正准备关闭..."},
-        {0x21, "MciCommand(Set cdaudio door open wait)"},
-        {0x22, "MciCommand(Set cdaudio door closed wait)"},
-        {0x70, "切换VobSub字幕..."},
-        {0x71, "切换VobSub字幕的下一语言..."},
-        {0x72, "切换VobSub字幕的上一语言..."},
-        {0x73, "显示VobSub字幕"},
-        {0x74, "关闭VobSub字幕"},
+        {TKey::Right, "右声道"},
+        {TKey::Enter, "左右声道均衡"},
+        {TKey::Down, "音量0"},
+        {TKey::Escape, "Tembrel正准备关机..."},
+        {TKey::F10, "Tembrel正准备关闭..."},
+        {TKey::PageUp, "MoveCdDoor(Open)"},
+        {TKey::PageDown, "MoveCdDoor(Close)"},
+        {TKey::F1, "切换VobSub字幕..."},
+        {TKey::F2, "切换VobSub字幕的下一语言..."},
+        {TKey::F3, "切换VobSub字幕的上一语言..."},
+        {TKey::F4, "显示VobSub字幕"},
+        {TKey::F5, "关闭VobSub字幕"},
     };
     for (const auto& Case : Cases) {
         Create();
-        TMessage Message = HotKey(4, Case.Key);
-        Form->WMHotKey(Message);
+        Press(*Form, mkShift, Case.Key);
         const std::string Expected = Case.Expected;
-        if (Expected.rfind("MciCommand", 0) == 0)
-            EXPECT_EQ(P.Calls("MciCommand"), std::vector<std::string>{Expected});
+        if (Expected.rfind("MoveCdDoor", 0) == 0)
+            EXPECT_EQ(P.Calls("MoveCdDoor"), std::vector<std::string>{Expected});
         else
-            EXPECT_EQ(Notice(), Expected) << Case.Key;
+            EXPECT_EQ(Notice(), Expected) << KeyName(Case.Key);
     }
 }
 
 TEST_F(THotKeys, SubtitleHotKeyShowsItsNoticeThenSendsKeyDowns) {
-    TMessage Message = HotKey(4, 0x71);
-    Form->WMHotKey(Message);
-    EXPECT_EQ(P.Log, (std::vector<std::string>{"NoticeBarSetTopmost(1)", "NoticeBarShow",
-                                               "InjectKey(0x7d,0,0,0)", "InjectKey(0x7f,0,0,0)"}));
+    Press(*Form, mkShift, TKey::F2);
+    EXPECT_EQ(P.Log, (std::vector<std::string>{"NoticeBarSetTopmost(1)", "NoticeBarShow", "PressKey(F14)",
+                                               "PressKey(F16)"}));
 }
 
 TEST_F(THotKeys, RunButtonRunsTheHighlightedRowWithoutItsSlot) {
@@ -100,7 +94,7 @@ TEST_F(THotKeys, RunButtonRunsTheHighlightedRowWithoutItsSlot) {
     Form->FlatCheckListBox1.SetItemIndex(12);
     P.ClearLog();
     Form->FlatSpeedButtonRun.Click();
-    EXPECT_EQ(P.Log, std::vector<std::string>{"InjectKey(0x7d,0,0,0)"});
+    EXPECT_EQ(P.Log, std::vector<std::string>{"PressKey(F14)"});
     EXPECT_FALSE(Bar->Showing());
 
     Form->FlatCheckListBox1.UserToggleCheck(4); // untick Enter
@@ -127,14 +121,13 @@ TEST_F(THotKeys, ListButtonsAndTogglesKeepTheSlots) {
     // A slot that holds something else than 1 disables its row.
     Form->FOptions[3] = 7;
     Form->FVolPercent = 5;
-    TMessage Message = HotKey(4, 0x26);
-    Form->WMHotKey(Message);
+    Press(*Form, mkShift, TKey::Up);
     EXPECT_EQ(Form->FVolPercent, 5);
 }
 
 TEST_F(THotKeys, CombinationsHeldElsewhereAreMarkedAndToldOnce) {
     Destroy();
-    P.TakenVirtualKeys = {0x70, 0x72};
+    P.TakenKeys = {TKey::F1, TKey::F3};
     Form = std::make_unique<TForm1>(P);
     Form->FormCreate();
     EXPECT_TRUE(Form->FlatCheckListBox1.Unavailable(11));
@@ -156,29 +149,27 @@ TEST_F(THotKeys, OnlyTickedRowsHoldTheirKeys) {
     Bar = std::make_unique<TFormMes>(P, *Form);
     Form->AttachNoticeBar(Bar.get());
     // Shift+Left (row 0) and Shift+F10 (row 7) stay with the focused program.
-    const auto Registered = P.Calls("RegisterGlobalHotKey");
+    const auto Registered = P.Calls("HoldKeyCombination");
     EXPECT_EQ(Registered.size(), 14u);
     for (const std::string& Call : Registered) {
-        EXPECT_EQ(Call.find(",0x25)"), std::string::npos);
-        EXPECT_EQ(Call.find(",0x79)"), std::string::npos);
+        EXPECT_EQ(Call.find("+Left)"), std::string::npos);
+        EXPECT_EQ(Call.find("+F10)"), std::string::npos);
     }
-    EXPECT_EQ(P.Calls("AddGlobalAtom").size(), 16u);
+    EXPECT_EQ(P.Held.size(), 14u);
 
-    // Ticking registers the row under its own atom; unticking releases it.
+    // Ticking holds the row under its own number; unticking lets it go.
     P.ClearLog();
     Form->FlatCheckListBox1.SetChecked(0, true);
     Form->FlatCheckListBox1ClickCheck(nullptr);
-    EXPECT_EQ(P.Calls("RegisterGlobalHotKey"),
-              std::vector<std::string>{Format("RegisterGlobalHotKey(0x%04x,4,0x25)", P.Atoms["hotkey0"])});
+    EXPECT_EQ(P.Calls("HoldKeyCombination"), std::vector<std::string>{"HoldKeyCombination(0,Shift+Left)"});
     P.ClearLog();
     Form->FlatCheckListBox1.SetChecked(0, false);
     Form->FlatCheckListBox1ClickCheck(nullptr);
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey"),
-              std::vector<std::string>{Format("UnregisterGlobalHotKey(0x%04x)", P.Atoms["hotkey0"])});
-    EXPECT_TRUE(P.Calls("RegisterGlobalHotKey").empty());
+    EXPECT_EQ(P.Calls("FreeKeyCombination"), std::vector<std::string>{"FreeKeyCombination(0)"});
+    EXPECT_TRUE(P.Calls("HoldKeyCombination").empty());
 
     // A key another program holds greys its row when ticked, as at start.
-    P.TakenVirtualKeys = {0x25};
+    P.TakenKeys = {TKey::Left};
     Form->FlatCheckListBox1.SetChecked(0, true);
     Form->FlatCheckListBox1ClickCheck(nullptr);
     EXPECT_TRUE(Form->FlatCheckListBox1.Unavailable(0));
@@ -187,14 +178,15 @@ TEST_F(THotKeys, OnlyTickedRowsHoldTheirKeys) {
     // The buttons that tick or untick every row do the same.
     P.ClearLog();
     Form->FlatSpeedButton2Click(nullptr);
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 14u); // all but the two not held
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 14u); // all but the two not held
+    EXPECT_TRUE(P.Held.empty());
     EXPECT_FALSE(Form->FlatCheckListBox1.Unavailable(0));
-    P.TakenVirtualKeys.clear();
+    P.TakenKeys.clear();
     P.ClearLog();
     Form->FlatSpeedButton1Click(nullptr);
-    EXPECT_EQ(P.Calls("RegisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("HoldKeyCombination").size(), 16u);
     Destroy();
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
 }
 
 TEST_F(THotKeys, RunButtonRunsEachRowsOwnAction) {
@@ -212,13 +204,13 @@ TEST_F(THotKeys, RunButtonRunsEachRowsOwnAction) {
         {6, "", "PlayResourceSound("},
         {7, "Tembrel正准备关闭...", nullptr},
         {8, "Tembrel正准备关机...", nullptr},
-        {9, "", "MciCommand(Set cdaudio door open wait)"},
-        {10, "", "MciCommand(Set cdaudio door closed wait)"},
-        {11, "", "InjectKey(0x7c,0,0,0)"},
-        {12, "", "InjectKey(0x7d,0,0,0)"},
-        {13, "", "InjectKey(0x7e,0,0,0)"},
-        {14, "", "InjectKey(0x7f,0,0,0)"},
-        {15, "", "InjectKey(0x80,0,0,0)"},
+        {9, "", "MoveCdDoor(Open)"},
+        {10, "", "MoveCdDoor(Close)"},
+        {11, "", "PressKey(F13)"},
+        {12, "", "PressKey(F14)"},
+        {13, "", "PressKey(F15)"},
+        {14, "", "PressKey(F16)"},
+        {15, "", "PressKey(F17)"},
     };
     for (const auto& Case : Cases) {
         Create();

@@ -10,12 +10,11 @@ TEST_F(TLifetime, CreationStepsRunInOrder) {
     Form->FormCreate();
     std::vector<std::string> Steps;
     for (const std::string& Line : P.Log)
-        if (Line == "AllocateUtilityWindow" || Line == "SetApplicationMessageHook" ||
-            Line.rfind("ReadWholeFile", 0) == 0 || Line == "AddGlobalAtom(hotkey0)" ||
-            Line == "WaveOutDeviceCount")
+        if (Line.rfind("ReadWholeFile", 0) == 0 || Line == "HoldKeyCombination(0,Shift+Left)" ||
+            Line.rfind("KeepAwake", 0) == 0 || Line == "WaveOutDeviceCount")
             Steps.push_back(Line.substr(0, Line.find('(')));
-    EXPECT_EQ(Steps, (std::vector<std::string>{"AllocateUtilityWindow", "SetApplicationMessageHook",
-                                               "ReadWholeFile", "AddGlobalAtom", "WaveOutDeviceCount"}));
+    EXPECT_EQ(Steps, (std::vector<std::string>{"ReadWholeFile", "HoldKeyCombination", "KeepAwake",
+                                               "WaveOutDeviceCount"}));
     EXPECT_FALSE(Form->Visible());
 }
 
@@ -24,10 +23,10 @@ TEST_F(TLifetime, TearDownLeavesStereoBeforeReleasingAndUnregisters) {
     Form->SelectRightChannel();
     P.ClearLog();
     Destroy();
-    ASSERT_GE(P.Log.size(), 3u);
-    EXPECT_EQ(P.Log[0], "DeallocateUtilityWindow(0x1234)");
-    EXPECT_EQ(P.Log[1], Write(0x19961996));
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    ASSERT_GE(P.Log.size(), 2u);
+    EXPECT_EQ(P.Log[0], Write(0x19961996));
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
+    EXPECT_EQ(P.Log.back(), "FreeKeyCombination(15)");
 }
 
 TEST_F(TLifetime, TrayDoubleClickTogglesAndEveryHideRouteCounts) {
@@ -100,8 +99,7 @@ TEST_F(TLifetime, TearDownAtTheEndOfTheSessionSavesRestoresAndReleasesOnce) {
     const std::string& Saved = P.Files.at("C:\\Program Files\\Tembrel\\tembrel.ini");
     EXPECT_NE(Saved.find("AlarmEnable=1\r\n"), std::string::npos);
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x19961996)}));
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
-    EXPECT_EQ(P.Calls("DeallocateUtilityWindow").size(), 1u);
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
     EXPECT_TRUE(P.Calls("TerminateApplication").empty()) << "the shell ends the loop";
 
     P.ClearLog();
@@ -114,7 +112,7 @@ TEST_F(TLifetime, TearDownAfterTheExitDoesNotSaveTwice) {
     Form->menu_exit->Click();
     Form->TearDown();
     EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
 }
 
 TEST_F(TLifetime, ShutdownCommandsSaveBeforeAskingTheSystem) {
@@ -130,11 +128,11 @@ TEST_F(TLifetime, ShutdownCommandsSaveBeforeAskingTheSystem) {
         Command();
         std::vector<std::string> Order;
         for (const std::string& Line : P.Log)
-            if (Line.rfind("ReplaceWholeFile", 0) == 0 || Line.rfind("ExitSystem", 0) == 0)
+            if (Line.rfind("ReplaceWholeFile", 0) == 0 || Line.rfind("EndSession", 0) == 0)
                 Order.push_back(Line.substr(0, Line.find('(')));
-        EXPECT_EQ(Order, (std::vector<std::string>{"ReplaceWholeFile", "ExitSystem"}));
+        EXPECT_EQ(Order, (std::vector<std::string>{"ReplaceWholeFile", "EndSession"}));
         // The system may refuse: the program carries on with its keys.
-        EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+        EXPECT_TRUE(P.Calls("FreeKeyCombination").empty());
     }
 }
 

@@ -6,11 +6,8 @@
 
 namespace {
 
-TMessage ShiftKey(uint32_t Key) {
-    TMessage Message;
-    Message.Msg = wmHotKey;
-    Message.LParam = static_cast<intptr_t>(modShift | (Key << 16));
-    return Message;
+TKeyCombination ShiftKey(TKey Key) {
+    return {mkShift, Key};
 }
 
 } // namespace
@@ -22,8 +19,8 @@ TEST_F(TKeyStorm, AThousandVolumeAndChannelKeysEndAtTheLevelTheyImply) {
     // (within 0 to 100) and writes it routed as the switch stands, and with
     // both channels the slider follows; a channel key writes the slider's
     // level routed the new way, only when the position changes.
-    const uint32_t Left = 0x25, Right = 0x27, Up = 0x26, Down = 0x28, Enter = 0x0D;
-    const uint32_t Keys[] = {Left, Right, Up, Down, Enter, Up, Down};
+    const TKey Left = TKey::Left, Right = TKey::Right, Up = TKey::Up, Down = TKey::Down, Enter = TKey::Enter;
+    const TKey Keys[] = {Left, Right, Up, Down, Enter, Up, Down};
     int Percent = 50, Slider = 50, Offset = 1;
     uint32_t Word = 0;
     Form->VrTrackBar1.SetPosition(50);
@@ -31,7 +28,7 @@ TEST_F(TKeyStorm, AThousandVolumeAndChannelKeysEndAtTheLevelTheyImply) {
     uint32_t Seed = 12345;
     for (int Press = 0; Press < 1000; ++Press) {
         Seed = Seed * 1103515245u + 12345u;
-        uint32_t Key = Keys[(Seed >> 16) % std::size(Keys)];
+        TKey Key = Keys[(Seed >> 16) % std::size(Keys)];
         // A slider at 0 would read the device again; keep clear of it.
         if (Key == Down && Offset == 1 && Percent == 1) Key = Up;
         if (Key == Up || Key == Down) {
@@ -43,8 +40,7 @@ TEST_F(TKeyStorm, AThousandVolumeAndChannelKeysEndAtTheLevelTheyImply) {
             if (Wanted != Offset) Word = RoutedVolume(Wanted, static_cast<uint32_t>(655 * Slider));
             Offset = Wanted;
         }
-        TMessage Message = ShiftKey(Key);
-        Form->WMHotKey(Message);
+        Form->KeyCombinationPressed(ShiftKey(Key));
         ASSERT_EQ(P.WaveVolume, Word) << "press " << Press;
     }
     EXPECT_EQ(Form->VrSwitch1.Offset(), Offset);
@@ -60,18 +56,17 @@ TEST(TalkingClockStorm, PressesWhileTheClockSpeaksLeaveOneVoice) {
     T.P.OnProcessMessages = [&] {
         // Ten presses of Shift+/ arrive between each two clips.
         for (int I = 0; I < 10; ++I, ++Presses) {
-            TMessage Message = ShiftKey(0x6F);
-            T.F.WMHotKey(Message);
+            T.F.KeyCombinationPressed(ShiftKey(TKey::NumpadDivide));
         }
     };
-    TMessage First = ShiftKey(0x6F);
-    T.F.WMHotKey(First);
+    const TKeyCombination First = ShiftKey(TKey::NumpadDivide);
+    T.F.KeyCombinationPressed(First);
     EXPECT_GE(Presses, 40);
     EXPECT_EQ(T.P.Sounds, (std::vector<std::string>{"timenow", "am1", "t09", "point"}));
 
     // Nothing was queued: the clock is idle and speaks again on request.
     T.P.OnProcessMessages = nullptr;
     T.P.Sounds.clear();
-    T.F.WMHotKey(First);
+    T.F.KeyCombinationPressed(First);
     EXPECT_EQ(T.P.Sounds, (std::vector<std::string>{"timenow", "am1", "t09", "point"}));
 }

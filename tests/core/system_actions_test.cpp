@@ -2,15 +2,15 @@
 
 using TSystemActions = TFormFixture;
 
-TEST_F(TSystemActions, ShutdownKindsAskProgramsToCloseAndRefuseOthers) {
+TEST_F(TSystemActions, ShutdownKindsEndTheSessionAndRefuseOthers) {
     const struct {
         uint32_t Kind;
         const char* Call; // nullptr: nothing is called
     } Cases[] = {
         {0, nullptr},
-        {1, "ExitSystem(0x12,0x80000000)"},
-        {2, "ExitSystem(0x18,0x80000000)"},
-        {3, "ExitSystem(0x11,0x80000000)"},
+        {1, "EndSession(Restart)"},
+        {2, "EndSession(PowerOff)"},
+        {3, "EndSession(ShutDown)"},
         {4, nullptr},
     };
     for (const auto& Case : Cases) {
@@ -21,7 +21,7 @@ TEST_F(TSystemActions, ShutdownKindsAskProgramsToCloseAndRefuseOthers) {
             EXPECT_TRUE(P.Log.empty());
         } else {
             EXPECT_TRUE(Accepted);
-            EXPECT_EQ(P.Log, (std::vector<std::string>{"EnableShutdownPrivilege", Case.Call}));
+            EXPECT_EQ(P.Log, std::vector<std::string>{Case.Call});
         }
     }
     P.ExitResult = false;
@@ -32,19 +32,20 @@ TEST_F(TSystemActions, ShutdownHotKeyPowersOffOnNtAndShutsDownElsewhere) {
     Form->FIsNT = true;
     Form->ShutdownWithNotice();
     EXPECT_EQ(Notice(), "Tembrel正准备关机...");
-    EXPECT_EQ(P.Calls("ExitSystem").back(), "ExitSystem(0x18,0x80000000)");
+    EXPECT_EQ(P.Calls("EndSession").back(), "EndSession(PowerOff)");
     Form->FIsNT = false;
     Form->ShutdownWithNotice();
-    EXPECT_EQ(P.Calls("ExitSystem").back(), "ExitSystem(0x11,0x80000000)");
+    EXPECT_EQ(P.Calls("EndSession").back(), "EndSession(ShutDown)");
 }
 
-TEST_F(TSystemActions, SystemFlagsComeFromTheVersionWordAndTheDeviceCount) {
+TEST_F(TSystemActions, SystemFlagsComeFromThePowerOffAndTheDeviceCount) {
     const struct {
-        uint32_t VersionWord, Devices;
+        bool CanPowerOff;
+        uint32_t Devices;
         bool IsNT, HasWaveOut;
-    } Cases[] = {{0x23F00206, 1, true, true}, {0xC0000A04, 0, false, false}};
+    } Cases[] = {{true, 1, true, true}, {false, 0, false, false}};
     for (const auto& Case : Cases) {
-        P.VersionWord = Case.VersionWord;
+        P.PowerOffCapable = Case.CanPowerOff;
         P.WaveDevices = Case.Devices;
         Create();
         EXPECT_EQ(Form->FIsNT, Case.IsNT);
@@ -56,33 +57,31 @@ TEST_F(TSystemActions, CdDoorProcessesPendingMessagesFirst) {
     Form->OpenCdDoor();
     Form->CloseCdDoor();
     EXPECT_EQ(P.Log,
-              (std::vector<std::string>{"ProcessMessages", "MciCommand(Set cdaudio door open wait)",
-                                        "ProcessMessages", "MciCommand(Set cdaudio door closed wait)"}));
+              (std::vector<std::string>{"ProcessMessages", "MoveCdDoor(Open)", "ProcessMessages",
+                                        "MoveCdDoor(Close)"}));
     EXPECT_FALSE(Bar->Showing());
 }
 
-TEST_F(TSystemActions, DeviceBroadcastsGiveDiscNotices) {
+TEST_F(TSystemActions, DeviceChangesGiveDiscNotices) {
     const struct {
-        uintptr_t Event;
+        TDeviceChange Change;
         const char* Notice;
-    } Cases[] = {{0x8000, "CD-ROM里有光盘。"}, {0x8004, "CD-ROM是空的。"}, {0x0007, ""}};
+    } Cases[] = {{TDeviceChange::Arrived, "CD-ROM里有光盘。"}, {TDeviceChange::Removed, "CD-ROM是空的。"}};
     for (const auto& Case : Cases) {
         Bar->RxLabelInfo.SetCaption("");
-        TMessage Message{wmDeviceChange, Case.Event, 0, 99};
-        P.UtilityProc(Message); // as the hidden window receives it
+        Form->DeviceChanged(Case.Change); // as the shell reports it
         EXPECT_EQ(Notice(), Case.Notice);
-        EXPECT_EQ(Message.Result, 0);
     }
-    TMessage Other{0x001A, 0, 0, 0};
-    P.UtilityProc(Other);
-    EXPECT_EQ(Other.Result, 42);
-    EXPECT_EQ(P.Calls("DefaultWindowProc"), std::vector<std::string>{"DefaultWindowProc(0x1234,0x001a)"});
+    // Once the program has ended, a late announcement is passed over.
+    Form->TearDown();
+    Bar->RxLabelInfo.SetCaption("");
+    Form->DeviceChanged(TDeviceChange::Arrived);
+    EXPECT_EQ(Notice(), "");
 }
 
 TEST_F(TSystemActions, ErrorWhileNotifyingADeviceIsReportedAndTheWindowCarriesOn) {
     Form->FMsgColor = "not a colour";
-    TMessage Message{wmDeviceChange, 0x8000, 0, 0};
-    P.UtilityProc(Message);
+    Form->DeviceChanged(TDeviceChange::Arrived);
     EXPECT_EQ(P.Errors, std::vector<std::string>{"'not a colour' is not a valid integer value"});
     EXPECT_TRUE(Bar->Showing()); // the notice still shows, with the old colours
 }
@@ -94,33 +93,32 @@ TEST_F(TSystemActions, KeepAwakeOncePerMinuteWhenChecked) {
         bool Event;
     } Cases[] = {{true, 0, true}, {true, 1, false}, {true, 59, false}, {false, 0, false}};
     for (const auto& Case : Cases) {
-        P.ClearLog();
         Form->FlatCheckBoxScreen.SetChecked(Case.Checked);
+        P.ClearLog();
         Form->VrClockSysSecondsChanged(&Form->VrClockSys, Case.Second);
         EXPECT_EQ(Form->VrNum2.Value(), Case.Second);
-        EXPECT_EQ(P.Calls("InjectMouse").size(), Case.Event ? 1u : 0u);
+        EXPECT_EQ(P.Calls("NudgeIdleTime").size(), Case.Event ? 1u : 0u);
     }
-    EXPECT_EQ(P.Calls("InjectMouse").size(), 0u);
+    EXPECT_EQ(P.Calls("NudgeIdleTime").size(), 0u);
     Form->FlatCheckBoxScreen.SetChecked(true);
+    P.ClearLog();
     Form->VrClockSysSecondsChanged(&Form->VrClockSys, 0);
-    EXPECT_EQ(P.Calls("InjectMouse"), std::vector<std::string>{"InjectMouse(0x40,0,0,0,0)"});
+    EXPECT_EQ(P.Log, std::vector<std::string>{"NudgeIdleTime"});
 }
 
-TEST_F(TSystemActions, ScreenSaverRequestIsAlwaysDropped) {
-    const struct {
-        uint32_t Message;
-        uintptr_t WParam;
-        bool Checked, Handled;
-    } Cases[] = {{wmSysCommand, scScreenSave, true, true},
-                 {wmSysCommand, scScreenSave, false, true},
-                 {wmSysCommand, scScreenSave | 2, true, false},
-                 {wmSysCommand, scMinimize, true, false},
-                 {wmHotKey, scScreenSave, true, false}};
-    for (const auto& Case : Cases) {
-        Form->FlatCheckBoxScreen.SetChecked(Case.Checked);
-        TMsg Msg{0, Case.Message, Case.WParam, 0};
-        bool Handled = !Case.Handled;
-        P.MessageHook(Msg, Handled);
-        EXPECT_EQ(Handled, Case.Handled) << Case.Message << " " << Case.WParam;
+TEST_F(TSystemActions, KeepAwakeBoxHoldsTheScreenSaverOffFromTheStart) {
+    // Once as the settings leave the box at start, then at each change.
+    for (const char* Setting : {"0", "1"}) {
+        Destroy();
+        P.Files["C:\\Program Files\\Tembrel\\tembrel.ini"] =
+            std::string("[Config]\r\nScreenEnable=") + Setting + "\r\n";
+        P.ClearLog();
+        Form = std::make_unique<TForm1>(P);
+        Form->FormCreate();
+        EXPECT_EQ(P.Calls("KeepAwake"), std::vector<std::string>{std::string("KeepAwake(") + Setting + ")"});
     }
+    P.ClearLog();
+    Form->FlatCheckBoxScreen.Click();
+    Form->FlatCheckBoxScreen.Click();
+    EXPECT_EQ(P.Calls("KeepAwake"), (std::vector<std::string>{"KeepAwake(0)", "KeepAwake(1)"}));
 }

@@ -1,6 +1,7 @@
-// The hotkey message handler: any message parameters and any values in the
-// enable slots. A message acts only when it carries exactly Shift and the key
-// of a row whose slot holds 1; then that row's command runs, once.
+// A pressed key combination as a shell reports it: any modifiers, any key
+// value and any values in the enable slots. A press acts only when it carries
+// exactly Shift and the key of a row whose slot holds 1; then that row's
+// command runs, once.
 #include "base/errors.h"
 #include "fuzz_check.h"
 #include "support/fake_platform.h"
@@ -21,29 +22,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         // Slot values near the interesting ones: 1 enables, 0, 2 and -1 do not.
         for (int Slot = 1; Slot <= HotKeyCount; ++Slot)
             Form->FOptions[static_cast<std::size_t>(Slot)] = static_cast<int32_t>(Input.Byte() % 4) - 1;
-        TMessage Message;
-        Message.Msg = wmHotKey;
-        Message.WParam = static_cast<intptr_t>(Input.Word32());
-        const uint64_t High = Input.Byte() & 1 ? uint64_t{Input.Word32()} << 32 : 0;
-        Message.LParam = static_cast<intptr_t>(High | Input.Word32());
+        TKeyCombination Pressed;
+        Pressed.Modifiers = Input.Byte();
+        // Any value of the key's type, also one that names no key.
+        Pressed.Key = static_cast<TKey>(Input.Byte());
 
-        const auto Bits = static_cast<uint32_t>(Message.LParam);
-        const bool ShiftAlone = (Bits & 0xFFFF) == modShift;
         int Row = -1;
         for (int I = 0; I < HotKeyCount; ++I)
-            if (ShiftAlone && HotKeyRows[static_cast<std::size_t>(I)].VirtualKey == (Bits >> 16) &&
+            if (Pressed.Modifiers == mkShift && HotKeyRows[static_cast<std::size_t>(I)].Key == Pressed.Key &&
                 Form->FOptions[static_cast<std::size_t>(I + 1)] == 1)
                 Row = I;
 
         Platform.ClearLog();
         Bar->RxLabelInfo.SetCaption("");
         try {
-            Form->WMHotKey(Message);
+            Form->KeyCombinationPressed(Pressed);
         } catch (const EError&) {
             // A command's own failure, as the shell would show it.
         }
         const bool Acted = !Platform.Log.empty() || !Bar->RxLabelInfo.Caption().empty();
-        FUZZ_CHECK(Acted == (Row >= 0), "row " + std::to_string(Row) + ", lParam " + std::to_string(Bits));
+        FUZZ_CHECK(Acted == (Row >= 0), "row " + std::to_string(Row) + ", " + KeyCombinationName(Pressed));
     }
     Bar.reset();
     Form.reset();

@@ -6,25 +6,6 @@
 
 #include <vector>
 
-TEST(CdDrive, DoorCommandsOfTheMciStrings) {
-    struct TCase {
-        const char* Command;
-        TDoorCommand Door;
-    };
-    const TCase Cases[] = {
-        {"Set cdaudio door open wait", TDoorCommand::Open},
-        {"Set cdaudio door closed wait", TDoorCommand::Close},
-        {"  SET CDAUDIO DOOR OPEN  ", TDoorCommand::Open},
-        {"set cdaudio door closed", TDoorCommand::Close},
-        {"set cdaudio door ajar wait", TDoorCommand::None},
-        {"set cdaudio door open notify", TDoorCommand::None},
-        {"play cdaudio", TDoorCommand::None},
-        {"", TDoorCommand::None},
-    };
-    for (const TCase& Case : Cases)
-        EXPECT_EQ(DoorCommandOfMci(Case.Command), Case.Door) << Case.Command;
-}
-
 TEST(CdDrive, DoorMovesTheFirstDriveAndFailsQuietly) {
     std::string Drive = "/dev/sr0";
     int Answer = 0;
@@ -34,16 +15,15 @@ TEST(CdDrive, DoorMovesTheFirstDriveAndFailsQuietly) {
                     Calls.push_back({Device, Request});
                     return Answer;
                 });
-    EXPECT_EQ(Cd.Mci("Set cdaudio door open wait"), 0u);
-    EXPECT_EQ(Cd.Mci("Set cdaudio door closed wait"), 0u);
+    EXPECT_EQ(Cd.Move(TCdDoor::Open), TDoorResult::Moved);
+    EXPECT_EQ(Cd.Move(TCdDoor::Close), TDoorResult::Moved);
     ASSERT_EQ(Calls.size(), 2u);
     EXPECT_EQ(Calls[0], std::make_pair(std::string("/dev/sr0"), (unsigned long)CDROMEJECT));
     EXPECT_EQ(Calls[1], std::make_pair(std::string("/dev/sr0"), (unsigned long)CDROMCLOSETRAY));
     Answer = -1; // a refusal (a tray that cannot close, a drive in use)
-    EXPECT_EQ(Cd.Mci("Set cdaudio door closed wait"), mciErrHardware);
+    EXPECT_EQ(Cd.Move(TCdDoor::Close), TDoorResult::Refused);
     Drive.clear(); // no drive: nothing is tried
-    EXPECT_EQ(Cd.Mci("Set cdaudio door open wait"), mciErrInvalidDeviceName);
-    EXPECT_EQ(Cd.Mci("eject everything"), mciErrUnrecognizedCommand);
+    EXPECT_EQ(Cd.Move(TCdDoor::Open), TDoorResult::NoDrive);
     EXPECT_EQ(Calls.size(), 3u);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/session_actions.h"
 
-#include "platform/platform.h"
 #include "private_servers.h"
 
 #include <gtest/gtest.h>
@@ -91,17 +90,16 @@ TEST_F(SessionBus, ShutdownAndRestartGoToLogindAndARefusalIsFalse) {
     StartFake("accept");
     int ClockSets = 0;
     TSessionActions Actions(Bus(), [&](const timespec&) { return ++ClockSets, 0; });
-    EXPECT_TRUE(Actions.ExitSystem(ewxPowerOff | ewxForce));
-    EXPECT_TRUE(Actions.ExitSystem(ewxShutdown | ewxForce));
-    EXPECT_TRUE(Actions.ExitSystem(ewxReboot | ewxForce));
-    EXPECT_FALSE(Actions.ExitSystem(0)); // logging off is not one of them
+    EXPECT_TRUE(Actions.EndSession(TSessionEnd::PowerOff));
+    EXPECT_TRUE(Actions.EndSession(TSessionEnd::ShutDown));
+    EXPECT_TRUE(Actions.EndSession(TSessionEnd::Restart));
     EXPECT_EQ(Calls(), "PowerOff true\nPowerOff true\nReboot true\n");
 
     FFake.reset();
     StartFake("refuse");
-    EXPECT_FALSE(Actions.ExitSystem(ewxPowerOff | ewxForce));
+    EXPECT_FALSE(Actions.EndSession(TSessionEnd::PowerOff));
     FFake.reset();
-    EXPECT_FALSE(Actions.ExitSystem(ewxPowerOff | ewxForce)); // no logind at all
+    EXPECT_FALSE(Actions.EndSession(TSessionEnd::PowerOff)); // no logind at all
 }
 
 TEST_F(SessionBus, ClockIsSetThroughTimedatedElseDirectly) {

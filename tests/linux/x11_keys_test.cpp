@@ -23,7 +23,8 @@
 namespace {
 
 constexpr uint32_t XkShiftL = 0xffe1, XkCapsLock = 0xffe5, XkNumLock = 0xff7f, XkF14 = 0xffcb, XkF16 = 0xffcd;
-constexpr uint32_t vkReturn = 0x0D, vkLeft = 0x25, vkF10 = 0x79, vkF14 = 0x7D, vkF16 = 0x7F;
+constexpr TKeyCombination ShiftLeft{mkShift, TKey::Left}, ShiftEnter{mkShift, TKey::Enter},
+    ShiftF10{mkShift, TKey::F10};
 
 TChild* Xvfb = nullptr;
 std::string Display;
@@ -70,8 +71,8 @@ protected:
         xcb_set_input_focus(FOther, XCB_INPUT_FOCUS_POINTER_ROOT, FWindow, XCB_CURRENT_TIME);
         xcb_warp_pointer(FOther, XCB_NONE, FWindow, 0, 0, 0, 0, 100, 100);
         xcb_aux_sync(FOther);
-        FHotkeys = std::make_unique<TX11Hotkeys>(FOwn, FRoot, [this](uint32_t Id, uint32_t Modifiers, uint32_t Vk) {
-            FFired.push_back({Id, Modifiers, Vk});
+        FHotkeys = std::make_unique<TX11Hotkeys>(FOwn, FRoot, [this](int Number, const TKeyCombination& Combination) {
+            FFired.push_back({Number, Combination});
         });
         FOtherKeys = std::make_unique<TX11Keymap>(FOther);
     }
@@ -127,9 +128,10 @@ protected:
     }
 
     struct TFired {
-        uint32_t Id, Modifiers, Vk;
+        int Number;
+        TKeyCombination Combination;
         bool operator==(const TFired& Other) const {
-            return Id == Other.Id && Modifiers == Other.Modifiers && Vk == Other.Vk;
+            return Number == Other.Number && Combination == Other.Combination;
         }
     };
 
@@ -144,17 +146,17 @@ protected:
 } // namespace
 
 TEST_F(X11Keys, ShiftKeyFiresWithAndWithoutLockKeys) {
-    ASSERT_TRUE(FHotkeys->Register(7, 4, vkLeft));
-    ASSERT_TRUE(FHotkeys->Register(8, 4, vkReturn));
+    ASSERT_TRUE(FHotkeys->Register(7, ShiftLeft));
+    ASSERT_TRUE(FHotkeys->Register(8, ShiftEnter));
     Type(0xff51, true);
     Pump();
     ASSERT_EQ(FFired.size(), 1u);
-    EXPECT_EQ(FFired[0], (TFired{7, 4, vkLeft}));
+    EXPECT_EQ(FFired[0], (TFired{7, ShiftLeft}));
     // The keypad's Enter is Enter, as on Windows.
     Type(0xff8d, true);
     Pump();
     ASSERT_EQ(FFired.size(), 2u);
-    EXPECT_EQ(FFired[1], (TFired{8, 4, vkReturn}));
+    EXPECT_EQ(FFired[1], (TFired{8, ShiftEnter}));
     // Caps Lock and Num Lock on.
     Type(XkCapsLock, false);
     Type(XkNumLock, false);
@@ -163,7 +165,7 @@ TEST_F(X11Keys, ShiftKeyFiresWithAndWithoutLockKeys) {
     Type(XkCapsLock, false);
     Type(XkNumLock, false);
     ASSERT_EQ(FFired.size(), 3u);
-    EXPECT_EQ(FFired[2], (TFired{7, 4, vkLeft}));
+    EXPECT_EQ(FFired[2], (TFired{7, ShiftLeft}));
     // Without Shift the key is the focused program's.
     Type(0xff51, false);
     EXPECT_TRUE(KeyAtWindow(0xff51));
@@ -172,7 +174,7 @@ TEST_F(X11Keys, ShiftKeyFiresWithAndWithoutLockKeys) {
 }
 
 TEST_F(X11Keys, UnregisteredKeyReachesTheFocusedWindow) {
-    ASSERT_TRUE(FHotkeys->Register(0, 4, vkLeft));
+    ASSERT_TRUE(FHotkeys->Register(0, ShiftLeft));
     Type(0xff51, true);
     EXPECT_FALSE(KeyAtWindow(0xff51)); // taken by the grab
     FHotkeys->Unregister(0);
@@ -181,7 +183,7 @@ TEST_F(X11Keys, UnregisteredKeyReachesTheFocusedWindow) {
     Pump();
     EXPECT_TRUE(FFired.empty());
     // Registered again, it is Tembrel's again.
-    ASSERT_TRUE(FHotkeys->Register(0, 4, vkLeft));
+    ASSERT_TRUE(FHotkeys->Register(0, ShiftLeft));
     Type(0xff51, true);
     Pump();
     EXPECT_EQ(FFired.size(), 1u);
@@ -191,7 +193,7 @@ TEST_F(X11Keys, CombinationHeldByAnotherClientFailsAndTakesNothing) {
     const xcb_keycode_t F10 = FOtherKeys->KeycodesOf(0xffc7).front();
     xcb_grab_key(FOther, 1, FRoot, XCB_MOD_MASK_SHIFT, F10, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_aux_sync(FOther);
-    EXPECT_FALSE(FHotkeys->Register(9, 4, vkF10));
+    EXPECT_FALSE(FHotkeys->Register(9, ShiftF10));
     xcb_aux_sync(FOwn); // the server has seen Tembrel's ungrabs
     // Tembrel's partial grabs (the lock variants) were let go: once the other
     // client lets go too, Shift+Caps Lock+F10 reaches the focused window.
@@ -202,21 +204,23 @@ TEST_F(X11Keys, CombinationHeldByAnotherClientFailsAndTakesNothing) {
     EXPECT_TRUE(KeyAtWindow(0xffc7));
     Pump();
     EXPECT_TRUE(FFired.empty());
-    EXPECT_TRUE(FHotkeys->Register(9, 4, vkF10));
-    EXPECT_FALSE(FHotkeys->Register(10, 4, 0xE8)); // a code without a key
+    EXPECT_TRUE(FHotkeys->Register(9, ShiftF10));
+    EXPECT_FALSE(FHotkeys->Register(10, {mkShift, TKey::F13})); // a key this keyboard lacks
+    EXPECT_FALSE(FHotkeys->Register(11, {mkShift, static_cast<TKey>(200)})); // a value that names no key
 }
 
 TEST_F(X11Keys, InjectedKeysAndButtonsReachTheFocusedWindow) {
     TX11Input Input(FOwn, FRoot);
     ASSERT_TRUE(Input.Available());
     // F14 and F16 are on no usual keyboard: they borrow empty keycodes.
-    Input.Key(vkF14, 0);
+    Input.Key(TKey::F14);
     EXPECT_TRUE(KeyAtWindow(XkF14));
-    Input.Key(vkF16, 0);
+    Input.Key(TKey::F16);
     EXPECT_TRUE(KeyAtWindow(XkF16));
-    Input.Key(vkF14, 0); // the borrowed keycode is used again
+    Input.Key(TKey::F14); // the borrowed keycode is used again
     EXPECT_TRUE(KeyAtWindow(XkF14));
-    Input.Mouse(0x20 | 0x40, 0, 0, 0); // middle down and up
+    Input.Button(2, true); // middle down and up
+    Input.Button(2, false);
     xcb_generic_event_t* Button = WaitEvent(FOther, [](xcb_generic_event_t* E) {
         return (E->response_type & 0x7F) == XCB_BUTTON_PRESS;
     });
@@ -224,7 +228,7 @@ TEST_F(X11Keys, InjectedKeysAndButtonsReachTheFocusedWindow) {
     EXPECT_EQ(reinterpret_cast<xcb_button_press_event_t*>(Button)->detail, 2);
     std::free(Button);
     // A release alone (the keep-awake event) presses nothing.
-    Input.Mouse(0x40, 0, 0, 0);
+    Input.Button(2, false);
     EXPECT_EQ(WaitEvent(FOther, [](xcb_generic_event_t* E) { return (E->response_type & 0x7F) == XCB_BUTTON_PRESS; },
                         200),
               nullptr);
@@ -232,7 +236,7 @@ TEST_F(X11Keys, InjectedKeysAndButtonsReachTheFocusedWindow) {
 
 TEST_F(X11Keys, KeysSentByAHotkeysActionReachTheFocusedWindow) {
     // The action runs while the hotkey's own key is still down.
-    ASSERT_TRUE(FHotkeys->Register(12, 4, 0x71)); // Shift+F2
+    ASSERT_TRUE(FHotkeys->Register(12, {mkShift, TKey::F2}));
     TX11Input Input(FOwn, FRoot);
     const xcb_keycode_t Shift = FOtherKeys->KeycodesOf(XkShiftL).front();
     const xcb_keycode_t F2 = FOtherKeys->KeycodesOf(0xffbf).front();
@@ -241,7 +245,7 @@ TEST_F(X11Keys, KeysSentByAHotkeysActionReachTheFocusedWindow) {
     xcb_aux_sync(FOther);
     Pump();
     ASSERT_EQ(FFired.size(), 1u);
-    Input.Key(vkF14, 0);
+    Input.Key(TKey::F14);
     EXPECT_TRUE(KeyAtWindow(XkF14));
     xcb_test_fake_input(FOther, XCB_KEY_RELEASE, F2, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(FOther, XCB_KEY_RELEASE, Shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

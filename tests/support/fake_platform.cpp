@@ -4,6 +4,24 @@
 #include "base/text.h"
 
 #include <cstdio>
+#include <iterator>
+
+std::string KeyName(TKey Key) {
+    static const char* const Names[] = {"Backspace", "Enter", "Escape", "PageUp", "PageDown", "Left", "Up",
+                                        "Right",     "Down",  "NumpadDivide", "F1", "F2", "F3", "F4",
+                                        "F5",        "F10",   "F13", "F14", "F15", "F16", "F17"};
+    const auto Index = static_cast<std::size_t>(Key);
+    return Index < std::size(Names) ? Names[Index] : Format("Key%u", static_cast<unsigned>(Index));
+}
+
+std::string KeyCombinationName(const TKeyCombination& Combination) {
+    std::string Name;
+    if (Combination.Modifiers & mkControl) Name += "Ctrl+";
+    if (Combination.Modifiers & mkAlt) Name += "Alt+";
+    if (Combination.Modifiers & mkMeta) Name += "Meta+";
+    if (Combination.Modifiers & mkShift) Name += "Shift+";
+    return Name + KeyName(Combination.Key);
+}
 
 TFakePlatform::TFakePlatform() {
     SetTime("2026-12-15 10:20:30");
@@ -238,71 +256,42 @@ bool TFakePlatform::ReadFileVersion(const std::string& Path, TFileVersion& Read)
     return true;
 }
 
-uint32_t TFakePlatform::SystemVersionWord() {
-    return VersionWord;
+bool TFakePlatform::HoldKeyCombination(int Number, const TKeyCombination& Combination) {
+    Log.push_back(Format("HoldKeyCombination(%d,", Number) + KeyCombinationName(Combination) + ")");
+    if (Combination.Modifiers == mkShift && TakenKeys.count(Combination.Key)) return false;
+    Held[Number] = Combination;
+    return true;
 }
 
-void TFakePlatform::EnableShutdownPrivilege() {
-    Log.push_back("EnableShutdownPrivilege");
+void TFakePlatform::FreeKeyCombination(int Number) {
+    Log.push_back(Format("FreeKeyCombination(%d)", Number));
+    Held.erase(Number);
 }
 
-bool TFakePlatform::ExitSystem(uint32_t Flags, uint32_t Reason) {
-    Log.push_back(Format("ExitSystem(0x%02x,0x%08x)", Flags, Reason));
+bool TFakePlatform::EndSession(TSessionEnd How) {
+    const char* Names[] = {"Restart", "PowerOff", "ShutDown"};
+    Log.push_back(std::string("EndSession(") + Names[static_cast<int>(How)] + ")");
     return ExitResult;
 }
 
-uint32_t TFakePlatform::MciCommand(const std::string& Command) {
-    Log.push_back("MciCommand(" + Command + ")");
-    return 0;
+bool TFakePlatform::CanPowerOff() {
+    return PowerOffCapable;
 }
 
-void TFakePlatform::InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) {
-    Log.push_back(
-        Format("InjectKey(0x%02x,%u,%u,%u)", VirtualKey, ScanCode, Flags, static_cast<unsigned>(ExtraInfo)));
+void TFakePlatform::MoveCdDoor(TCdDoor Door) {
+    Log.push_back(Door == TCdDoor::Open ? "MoveCdDoor(Open)" : "MoveCdDoor(Close)");
 }
 
-void TFakePlatform::InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) {
-    Log.push_back(
-        Format("InjectMouse(0x%02x,%d,%d,%u,%u)", Flags, Dx, Dy, Data, static_cast<unsigned>(ExtraInfo)));
+void TFakePlatform::PressKey(TKey Key) {
+    Log.push_back("PressKey(" + KeyName(Key) + ")");
 }
 
-uint16_t TFakePlatform::AddGlobalAtom(const std::string& Name) {
-    Log.push_back("AddGlobalAtom(" + Name + ")");
-    const auto Found = Atoms.find(Name);
-    if (Found != Atoms.end()) return Found->second;
-    const auto Atom = static_cast<uint16_t>(0xC000 + Atoms.size());
-    Atoms[Name] = Atom;
-    return Atom;
+void TFakePlatform::KeepAwake(bool On) {
+    Log.push_back(Format("KeepAwake(%d)", On ? 1 : 0));
 }
 
-bool TFakePlatform::RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    Log.push_back(Format("RegisterGlobalHotKey(0x%04x,%u,0x%02x)", Id, Modifiers, VirtualKey));
-    return TakenVirtualKeys.count(VirtualKey) == 0;
-}
-
-void TFakePlatform::UnregisterGlobalHotKey(uint32_t Id) {
-    Log.push_back(Format("UnregisterGlobalHotKey(0x%04x)", Id));
-}
-
-THandle TFakePlatform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
-    Log.push_back("AllocateUtilityWindow");
-    UtilityProc = std::move(Proc);
-    return 0x1234;
-}
-
-void TFakePlatform::DeallocateUtilityWindow(THandle Window) {
-    Log.push_back(Format("DeallocateUtilityWindow(0x%x)", static_cast<unsigned>(Window)));
-    UtilityProc = nullptr;
-}
-
-intptr_t TFakePlatform::DefaultWindowProc(THandle Window, const TMessage& Message) {
-    Log.push_back(Format("DefaultWindowProc(0x%x,0x%04x)", static_cast<unsigned>(Window), Message.Msg));
-    return 42;
-}
-
-void TFakePlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) {
-    Log.push_back("SetApplicationMessageHook");
-    MessageHook = std::move(Hook);
+void TFakePlatform::NudgeIdleTime() {
+    Log.push_back("NudgeIdleTime");
 }
 
 TSystemTime TFakePlatform::LocalTime() {

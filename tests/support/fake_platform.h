@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+// The key's name as a keyboard shows it ("Left", "NumpadDivide", "F14"), and
+// a combination's ("Shift+Left").
+std::string KeyName(TKey Key);
+std::string KeyCombinationName(const TKeyCombination& Combination);
+
 class TFakePlatform : public TPlatform {
 public:
     TFakePlatform();
@@ -62,13 +67,11 @@ public:
     bool HasVersion = true;
     TFileVersion Version{0, 0, 0, 1};
 
-    // System actions.
-    uint32_t VersionWord = 0x23F00206; // an NT-family value
+    // Keys and the session.
+    bool PowerOffCapable = true;
     bool ExitResult = true;
-    std::map<std::string, uint16_t> Atoms;
-    std::set<uint32_t> TakenVirtualKeys; // combinations another program holds
-    std::function<void(TMessage&)> UtilityProc;
-    std::function<void(TMsg&, bool&)> MessageHook;
+    std::set<TKey> TakenKeys; // Shift+key combinations another program holds
+    std::map<int, TKeyCombination> Held; // by number
 
     // Clock and network.
     TSystemTime Time;
@@ -121,19 +124,17 @@ public:
     // Latin-1, as AnsiToUtf8: false for a character above U+00FF.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
-    uint32_t SystemVersionWord() override;
-    void EnableShutdownPrivilege() override;
-    bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
-    uint32_t MciCommand(const std::string& Command) override;
-    void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) override;
-    void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) override;
-    uint16_t AddGlobalAtom(const std::string& Name) override;
-    bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) override;
-    void UnregisterGlobalHotKey(uint32_t Id) override;
-    THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) override;
-    void DeallocateUtilityWindow(THandle Window) override;
-    intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
-    void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
+    // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)".
+    bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
+    void FreeKeyCombination(int Number) override;
+    // TSessionPort: "EndSession(PowerOff)", "MoveCdDoor(Open)",
+    // "PressKey(F14)", "KeepAwake(1)", "NudgeIdleTime".
+    bool EndSession(TSessionEnd How) override;
+    bool CanPowerOff() override;
+    void MoveCdDoor(TCdDoor Door) override;
+    void PressKey(TKey Key) override;
+    void KeepAwake(bool On) override;
+    void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;

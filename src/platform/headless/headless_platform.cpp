@@ -133,33 +133,16 @@ bool THeadlessPlatform::ReadFileVersion(const std::string& Path, TFileVersion& V
 
 // ---- System actions ---------------------------------------------------------------
 
-uint32_t THeadlessPlatform::SystemVersionWord() {
-    return 0x23F00206;
-}
-void THeadlessPlatform::EnableShutdownPrivilege() {}
-bool THeadlessPlatform::ExitSystem(uint32_t, uint32_t) {
+bool THeadlessPlatform::HoldKeyCombination(int, const TKeyCombination&) {
     return false;
 }
-uint32_t THeadlessPlatform::MciCommand(const std::string&) {
-    return mmError;
-}
-void THeadlessPlatform::InjectKey(uint8_t, uint8_t, uint32_t, uintptr_t) {}
-void THeadlessPlatform::InjectMouse(uint32_t, int32_t, int32_t, uint32_t, uintptr_t) {}
-uint16_t THeadlessPlatform::AddGlobalAtom(const std::string&) {
-    return 0;
-}
-bool THeadlessPlatform::RegisterGlobalHotKey(uint32_t, uint32_t, uint32_t) {
+void THeadlessPlatform::FreeKeyCombination(int) {}
+bool THeadlessPlatform::EndSession(TSessionEnd) {
     return false;
 }
-void THeadlessPlatform::UnregisterGlobalHotKey(uint32_t) {}
-THandle THeadlessPlatform::AllocateUtilityWindow(std::function<void(TMessage&)>) {
-    return 0;
-}
-void THeadlessPlatform::DeallocateUtilityWindow(THandle) {}
-intptr_t THeadlessPlatform::DefaultWindowProc(THandle, const TMessage&) {
-    return 0;
-}
-void THeadlessPlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)>) {}
+void THeadlessPlatform::MoveCdDoor(TCdDoor) {}
+void THeadlessPlatform::PressKey(TKey) {}
+void THeadlessPlatform::NudgeIdleTime() {}
 
 // ---- Clock ------------------------------------------------------------------------
 

@@ -77,30 +77,17 @@ public:
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 
-    // ---- System actions: none -----------------------------------------------
+    // ---- Keys and the session: none ------------------------------------------
 
-    // A fixed NT-family version word (top bit clear).
-    uint32_t SystemVersionWord() override;
-    void EnableShutdownPrivilege() override;
+    // False: no combination is held.
+    bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
+    void FreeKeyCombination(int Number) override;
     // False: the session is never ended.
-    bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
-    // A non-zero result: there is no MCI device.
-    uint32_t MciCommand(const std::string& Command) override;
-    // No input is injected.
-    void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) override;
-    void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) override;
-    // 0: no atom.
-    uint16_t AddGlobalAtom(const std::string& Name) override;
-    // False: no hotkey is registered.
-    bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) override;
-    void UnregisterGlobalHotKey(uint32_t Id) override;
-    // 0: no window is made and Proc is never called.
-    THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) override;
-    void DeallocateUtilityWindow(THandle Window) override;
-    // 0.
-    intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
-    // No message loop, so the hook is dropped.
-    void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
+    bool EndSession(TSessionEnd How) override;
+    // No door moves and no input is injected.
+    void MoveCdDoor(TCdDoor Door) override;
+    void PressKey(TKey Key) override;
+    void NudgeIdleTime() override;
 
     // ---- Clock ----------------------------------------------------------------
 

@@ -4,27 +4,10 @@
 #include <linux/cdrom.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
-
-TDoorCommand DoorCommandOfMci(const std::string& Command) {
-    std::string Lower = Command;
-    std::transform(Lower.begin(), Lower.end(), Lower.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    std::istringstream Words(Lower);
-    std::vector<std::string> W;
-    for (std::string Word; Words >> Word;)
-        W.push_back(Word);
-    // set cdaudio door open|closed [wait]
-    if (W.size() < 4 || W.size() > 5 || W[0] != "set" || W[1] != "cdaudio" || W[2] != "door") return TDoorCommand::None;
-    if (W.size() == 5 && W[4] != "wait") return TDoorCommand::None;
-    if (W[3] == "open") return TDoorCommand::Open;
-    if (W[3] == "closed") return TDoorCommand::Close;
-    return TDoorCommand::None;
-}
 
 namespace {
 
@@ -68,13 +51,11 @@ TCdDrive::TCdDrive(std::function<std::string()> FindDrive, TDoorCall DoorCall)
 
 TCdDrive::TCdDrive() : TCdDrive(FirstOpticalDrive, DoorIoctl) {}
 
-uint32_t TCdDrive::Mci(const std::string& Command) {
-    const TDoorCommand Door = DoorCommandOfMci(Command);
-    if (Door == TDoorCommand::None) return mciErrUnrecognizedCommand;
+TDoorResult TCdDrive::Move(TCdDoor Door) {
     const std::string Device = FFindDrive();
-    if (Device.empty()) return mciErrInvalidDeviceName;
-    const unsigned long Request = Door == TDoorCommand::Open ? CDROMEJECT : CDROMCLOSETRAY;
-    return FDoorCall(Device, Request) == 0 ? 0 : mciErrHardware;
+    if (Device.empty()) return TDoorResult::NoDrive;
+    const unsigned long Request = Door == TCdDoor::Open ? CDROMEJECT : CDROMCLOSETRAY;
+    return FDoorCall(Device, Request) == 0 ? TDoorResult::Moved : TDoorResult::Refused;
 }
 
 TDiscEvent DiscEventOf(const std::string& Action, const std::map<std::string, std::string>& Properties) {

@@ -1,22 +1,16 @@
 #pragma once
-// The first optical drive: its door moved by the kernel's CD-ROM ioctls for
-// the MCI strings the program sends, and the udev events that say a disc came
-// or went.
+// The first optical drive: its door moved by the kernel's CD-ROM ioctls, and
+// the udev events that say a disc came or went.
+#include "ports/session_port.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-// The door command of an MCI string ("set cdaudio door open wait" and
-// "... door closed wait", any case): Open, Close, or None for anything else.
-enum class TDoorCommand { None, Open, Close };
-TDoorCommand DoorCommandOfMci(const std::string& Command);
-
-// MCI result codes answered for the door.
-constexpr uint32_t mciErrUnrecognizedCommand = 261;
-constexpr uint32_t mciErrHardware = 262;
-constexpr uint32_t mciErrInvalidDeviceName = 263;
+// How a door movement ended.
+enum class TDoorResult { Moved, NoDrive, Refused };
 
 class TCdDrive {
 public:
@@ -27,9 +21,8 @@ public:
     // The system's: the first drive udev knows as a CD-ROM, real ioctls.
     TCdDrive();
 
-    // Runs a door command string; a multimedia result code. Quiet as the
-    // Windows call: nothing but the result says that it failed.
-    uint32_t Mci(const std::string& Command);
+    // Moves the door; quiet: nothing but the result says that it failed.
+    TDoorResult Move(TCdDoor Door);
 
 private:
     std::function<std::string()> FFindDrive;

@@ -210,33 +210,20 @@ void TLinuxPlatform::DisarmClockTimer() {
     ClockTimer().Arm(-1);
 }
 
-bool TLinuxPlatform::RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam) {
-    if (!FMessageHook) return false;
-    TMsg Msg{0, Message, WParam, LParam};
-    bool Handled = false;
-    Guarded([&] { FMessageHook(Msg, Handled); });
-    return Handled;
+TProgramEvents* TLinuxPlatform::Events() const {
+    return FProgram && FProgram->Alive() ? FProgram.get() : nullptr;
 }
 
-void TLinuxPlatform::DeliverHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    const intptr_t LParam = static_cast<intptr_t>((Modifiers & 0xFFFF) | (VirtualKey & 0xFFFF) << 16);
-    TForm1* Form = this->Form();
-    if (!Form || RunMessageHook(wmHotKey, Id, LParam)) return;
-    TMessage Message{wmHotKey, Id, LParam, 0};
-    Guarded([&] { Form->WMHotKey(Message); });
+void TLinuxPlatform::DeliverKeyCombination(const TKeyCombination& Combination) {
+    if (TProgramEvents* Program = Events()) Guarded([&] { Program->KeyCombinationPressed(Combination); });
 }
 
-void TLinuxPlatform::DeliverUtilityMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
-    // A copy of the map, so that a Proc may free its window.
-    const auto Procs = FUtilityProcs;
-    for (const auto& [Handle, Proc] : Procs) {
-        TMessage Message{Msg, WParam, LParam, 0};
-        Guarded([&] { Proc(Message); });
-    }
+void TLinuxPlatform::DeliverDeviceChange(TDeviceChange Change) {
+    if (TProgramEvents* Program = Events()) Guarded([&] { Program->DeviceChanged(Change); });
 }
 
 void TLinuxPlatform::DeliverRestoreRequest() {
-    if (!FProgram || !FProgram->Alive() || RunMessageHook(wmRestoreRequest, 0, 0)) return;
+    if (!FProgram || !FProgram->Alive()) return;
     // Unlike the Windows program, a hidden window is shown: a second start is
     // the user asking for the program.
     FProgram->RestoreRequested();
@@ -320,26 +307,6 @@ void TLinuxPlatform::NoticeBarSetTopmost(bool Topmost) {
     if (FBarWindow) FBarWindow->SetTopmost(Topmost);
 }
 
-// ---- Utility windows and the message hook -----------------------------------
-
-THandle TLinuxPlatform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
-    const THandle Handle = FNextUtilityHandle++;
-    FUtilityProcs[Handle] = std::move(Proc);
-    return Handle;
-}
-
-void TLinuxPlatform::DeallocateUtilityWindow(THandle Window) {
-    FUtilityProcs.erase(Window);
-}
-
-intptr_t TLinuxPlatform::DefaultWindowProc(THandle, const TMessage&) {
-    return 0;
-}
-
-void TLinuxPlatform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) {
-    FMessageHook = std::move(Hook);
-}
-
 // ---- Files and the clock: as the tool has them (the POSIX room) ------------
 
 std::string TLinuxPlatform::ExecutablePath() {
@@ -371,11 +338,6 @@ bool TLinuxPlatform::ReadFileVersion(const std::string& Path, TFileVersion& Vers
     if (Path.empty() || Path != ExecutablePath()) return false;
     Version = {TEMBREL_VERSION_MAJOR, TEMBREL_VERSION_MINOR, TEMBREL_VERSION_PATCH, TEMBREL_VERSION_TWEAK};
     return true;
-}
-
-uint32_t TLinuxPlatform::SystemVersionWord() {
-    // The program takes the NT family's ways (top bit clear).
-    return 0x23F00206;
 }
 
 TSystemTime TLinuxPlatform::LocalTime() {

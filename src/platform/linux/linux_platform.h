@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "ports/program_shell.h"
+#include "ports/program_events.h"
 
 #include <functional>
 #include <map>
@@ -90,25 +91,17 @@ public:
     // Executables carry no version resource on Linux: the program's own
     // version for its own file, false for any other.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
-    uint32_t SystemVersionWord() override;
-    void EnableShutdownPrivilege() override;
-    bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
-    uint32_t MciCommand(const std::string& Command) override;
-    void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) override;
-    void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) override;
-    uint16_t AddGlobalAtom(const std::string& Name) override;
-    bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) override;
-    void UnregisterGlobalHotKey(uint32_t Id) override;
-    // No windows receive broadcasts on Linux: the utility "window" is a
-    // handle for Proc, to which the services deliver the system's notices
-    // (see DeliverUtilityMessage).
-    THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) override;
-    void DeallocateUtilityWindow(THandle Window) override;
-    // 0: nothing more is done with a message nobody handled.
-    intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
-    // The hook sees the messages the shell posts to the program itself (a
-    // hotkey, a second start's request) before they are handled.
-    void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
+    // Key grabs on the X root window.
+    bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
+    void FreeKeyCombination(int Number) override;
+    // logind: Restart restarts, PowerOff and ShutDown power off.
+    bool EndSession(TSessionEnd How) override;
+    void MoveCdDoor(TCdDoor Door) override;
+    // Through XTEST: a press and its release.
+    void PressKey(TKey Key) override;
+    // The X screen saver suspended and the desktop's screen-saver inhibit.
+    void KeepAwake(bool On) override;
+    void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
@@ -121,12 +114,10 @@ public:
 
     // Runs Action and shows any error it raises; the program carries on.
     void Guarded(const std::function<void()>& Action);
-    // A global hotkey was pressed: passes wmHotKey (Id, and the modifiers and
-    // key as the system packs them) through the hook to the main window.
-    void DeliverHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey);
-    // Passes a message (e.g. wmDeviceChange) to the utility window's Proc.
-    void DeliverUtilityMessage(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
-    // Asks the main window to come forward (a second start).
+    // The program's reports: a held combination was pressed; a disc came or
+    // went; a second start asks the program to come forward.
+    void DeliverKeyCombination(const TKeyCombination& Combination);
+    void DeliverDeviceChange(TDeviceChange Change);
     void DeliverRestoreRequest();
     // Runs the one tear-down of the program: the exit's (settings saved),
     // then the end of the loop. Used by signals and the session's end.
@@ -153,10 +144,11 @@ private:
     void ReleaseNoticeBarView() override;
     void ReleaseMainViews() override;
     QWidget* BoxOwner(TBoxOwner Owner) const;
-    bool RunMessageHook(uint32_t Message, uintptr_t WParam, intptr_t LParam);
     // The clock timer, made at its first use: from then on a change of the
     // clock is reported too.
     TClockTimer& ClockTimer();
+    // The program, once it exists, as what the shell reports to.
+    TProgramEvents* Events() const;
 
     TPosixFiles FFiles; // shared with the tool
     TAsioNetwork FNetwork;
@@ -169,9 +161,6 @@ private:
     std::unique_ptr<TSingleInstance> FInstance;
     std::unique_ptr<TSignalWatcher> FSignals;
     std::unique_ptr<TClockTimer> FClockTimer;
-    std::function<void(TMsg&, bool&)> FMessageHook;
-    std::map<THandle, std::function<void(TMessage&)>> FUtilityProcs;
-    THandle FNextUtilityHandle = 1;
     bool FAppMinimized = false;
     bool FClosing = false;
 };

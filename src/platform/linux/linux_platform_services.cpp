@@ -1,4 +1,4 @@
-// The Linux program's sound, hotkey, system-action and clock-setting
+// The Linux program's sound, key, session and clock-setting
 // services: the sound server's default sink, X11 key grabs and XTEST input on
 // Qt's own X connection, keep-awake, the CD drive, and logind and timedated
 // on the system bus.
@@ -10,8 +10,6 @@
 #include "platform/linux/session_actions.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
-
-#include "ui/main_window/uwavvolume.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -67,27 +65,23 @@ struct TLinuxServices {
     TCdDrive FCd;
     TDiscMonitor FDiscs;
     std::unique_ptr<QSocketNotifier> FDiscNotifier;
-    std::map<std::string, uint16_t> FAtoms;
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     : FPlatform(Platform), FSound("Tembrel"),
       FSession(QDBusConnection::systemBus(), [](const timespec& Utc) { return clock_settime(CLOCK_REALTIME, &Utc); }),
       FDiscs([this](TDiscEvent Event) {
-          FPlatform.DeliverUtilityMessage(
-              wmDeviceChange, Event == TDiscEvent::Inserted ? dbtDeviceArrival : dbtDeviceRemoveComplete, 0);
+          FPlatform.DeliverDeviceChange(Event == TDiscEvent::Inserted ? TDeviceChange::Arrived
+                                                                       : TDeviceChange::Removed);
       }) {
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
     if (Connection) {
         const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-        FHotkeys = std::make_unique<TX11Hotkeys>(
-            Connection, Root, [this](uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-                // As a posted WM_HOTKEY: handled after the event that brought it.
-                QTimer::singleShot(0, qApp, [this, Id, Modifiers, VirtualKey] {
-                    FPlatform.DeliverHotKey(Id, Modifiers, VirtualKey);
-                });
-            });
+        FHotkeys = std::make_unique<TX11Hotkeys>(Connection, Root, [this](int, const TKeyCombination& Combination) {
+            // Handled after the event that brought it, as any queued event.
+            QTimer::singleShot(0, qApp, [this, Combination] { FPlatform.DeliverKeyCombination(Combination); });
+        });
         FFilter = std::make_unique<THotKeyFilter>(*FHotkeys);
         QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
         FInput = std::make_unique<TX11Input>(Connection, Root);
@@ -97,18 +91,6 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
         FDiscNotifier = std::make_unique<QSocketNotifier>(FDiscs.Fd(), QSocketNotifier::Read);
         QObject::connect(FDiscNotifier.get(), &QSocketNotifier::activated, [this] { FDiscs.Receive(); });
     }
-    // The keep-awake box lives on the main window, made after this: follow it
-    // once the loop runs, from the state the settings gave it.
-    QTimer::singleShot(0, qApp, [this] {
-        TForm1* Form = FPlatform.Form();
-        if (!Form) return;
-        TNotifyEvent Before = Form->FlatCheckBoxScreen.OnClick;
-        Form->FlatCheckBoxScreen.OnClick = [this, Form, Before](TObject* Sender) {
-            if (Before) Before(Sender);
-            FKeepAwake->Set(Form->FlatCheckBoxScreen.Checked());
-        };
-        FKeepAwake->Set(Form->FlatCheckBoxScreen.Checked());
-    });
 }
 
 TLinuxServices::~TLinuxServices() {
@@ -182,48 +164,35 @@ bool TLinuxPlatform::PlayResourceSound(const std::string& Name, uint32_t Flags) 
     return FServices->FSound.Play(Wave, (Flags & sndAsync) == 0);
 }
 
-// ---- System actions -------------------------------------------------------------
+// ---- Keys and the session -------------------------------------------------------------
 
-void TLinuxPlatform::EnableShutdownPrivilege() {
-    // Nothing to enable: logind decides, and asks for the password itself.
+bool TLinuxPlatform::HoldKeyCombination(int Number, const TKeyCombination& Combination) {
+    return FServices->FHotkeys && FServices->FHotkeys->Register(Number, Combination);
 }
 
-bool TLinuxPlatform::ExitSystem(uint32_t Flags, uint32_t) {
-    return FServices->FSession.ExitSystem(Flags);
+void TLinuxPlatform::FreeKeyCombination(int Number) {
+    if (FServices->FHotkeys) FServices->FHotkeys->Unregister(Number);
 }
 
-uint32_t TLinuxPlatform::MciCommand(const std::string& Command) {
-    return FServices->FCd.Mci(Command);
+bool TLinuxPlatform::EndSession(TSessionEnd How) {
+    return FServices->FSession.EndSession(How);
 }
 
-void TLinuxPlatform::InjectKey(uint8_t VirtualKey, uint8_t, uint32_t Flags, uintptr_t) {
-    if (FServices->FInput) FServices->FInput->Key(VirtualKey, Flags);
+void TLinuxPlatform::MoveCdDoor(TCdDoor Door) {
+    FServices->FCd.Move(Door);
 }
 
-void TLinuxPlatform::InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t) {
-    if (FServices->FInput) FServices->FInput->Mouse(Flags, Dx, Dy, Data);
+void TLinuxPlatform::PressKey(TKey Key) {
+    if (FServices->FInput) FServices->FInput->Key(Key);
 }
 
-uint16_t TLinuxPlatform::AddGlobalAtom(const std::string& Name) {
-    // The range of string atoms, as the system hands them out; the same name
-    // gives the same atom.
-    auto& Atoms = FServices->FAtoms;
-    const auto It = Atoms.find(Name);
-    if (It != Atoms.end()) return It->second;
-    const uint16_t Atom = static_cast<uint16_t>(0xC000 + Atoms.size());
-    Atoms[Name] = Atom;
-    return Atom;
+void TLinuxPlatform::KeepAwake(bool On) {
+    FServices->FKeepAwake->Set(On);
 }
 
-bool TLinuxPlatform::RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    return FServices->FHotkeys && FServices->FHotkeys->Register(Id, Modifiers, VirtualKey);
+void TLinuxPlatform::NudgeIdleTime() {
+    if (FServices->FInput) FServices->FInput->Button(2, false);
 }
-
-void TLinuxPlatform::UnregisterGlobalHotKey(uint32_t Id) {
-    if (FServices->FHotkeys) FServices->FHotkeys->Unregister(Id);
-}
-
-// ---- Clock --------------------------------------------------------------------------
 
 bool TLinuxPlatform::SetSystemLocalTime(const TSystemTime& Time) {
     return FServices->FSession.SetLocalTime(Time);

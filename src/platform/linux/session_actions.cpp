@@ -1,7 +1,5 @@
 #include "platform/linux/session_actions.h"
 
-#include "platform/platform.h"
-
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -18,15 +16,9 @@ constexpr int InteractiveTimeoutMs = 120000;
 TSessionActions::TSessionActions(QDBusConnection SystemBus, TSetClock SetClock)
     : FBus(SystemBus), FSetClock(std::move(SetClock)) {}
 
-bool TSessionActions::ExitSystem(uint32_t Flags) {
+bool TSessionActions::EndSession(TSessionEnd How) {
     if (!FBus.isConnected()) return false;
-    const char* Method = nullptr;
-    if (Flags & ewxReboot)
-        Method = "Reboot";
-    else if (Flags & (ewxShutdown | ewxPowerOff))
-        Method = "PowerOff";
-    else
-        return false; // logging off is not asked for
+    const char* Method = How == TSessionEnd::Restart ? "Reboot" : "PowerOff";
     QDBusMessage Call = QDBusMessage::createMethodCall(LoginService, QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"),
                                                        QString::fromLatin1(Method));

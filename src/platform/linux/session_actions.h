@@ -6,6 +6,7 @@
 // the user needs one). Without timedated the clock is set directly where the
 // process may.
 #include "base/date_time.h"
+#include "ports/session_port.h"
 
 #include <QDBusConnection>
 
@@ -20,10 +21,10 @@ public:
 
     TSessionActions(QDBusConnection SystemBus, TSetClock SetClock);
 
-    // EWX_REBOOT restarts; EWX_SHUTDOWN and EWX_POWEROFF power off (there is no
-    // halt without power-off on a desktop). True when logind accepted the
+    // Restart restarts; PowerOff and ShutDown power off (there is no halt
+    // without power-off on a desktop). True when logind accepted the
     // request; a refusal or a missing logind is false.
-    bool ExitSystem(uint32_t Flags);
+    bool EndSession(TSessionEnd How);
     // Sets the clock to a local time (DST as the C library sees it on that
     // date). False when refused.
     bool SetLocalTime(const TSystemTime& Time);

@@ -12,10 +12,10 @@ TX11Hotkeys::~TX11Hotkeys() {
     xcb_flush(FConnection);
 }
 
-bool TX11Hotkeys::Register(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    Unregister(Id);
-    TGrab Grab{Id, Modifiers, VirtualKey, ModifierMaskOfHotKey(Modifiers), {}};
-    for (uint32_t Keysym : KeysymsOfVirtualKey(VirtualKey))
+bool TX11Hotkeys::Register(int Number, const TKeyCombination& Combination) {
+    Unregister(Number);
+    TGrab Grab{Number, Combination, ModifierMaskOf(Combination.Modifiers), {}};
+    for (uint32_t Keysym : KeysymsOfKey(Combination.Key))
         for (xcb_keycode_t Code : FKeymap.KeycodesOf(Keysym))
             if (std::find(Grab.Keycodes.begin(), Grab.Keycodes.end(), Code) == Grab.Keycodes.end())
                 Grab.Keycodes.push_back(Code);
@@ -42,8 +42,9 @@ bool TX11Hotkeys::Register(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey)
     return true;
 }
 
-void TX11Hotkeys::Unregister(uint32_t Id) {
-    auto It = std::find_if(FGrabs.begin(), FGrabs.end(), [Id](const TGrab& Grab) { return Grab.Id == Id; });
+void TX11Hotkeys::Unregister(int Number) {
+    auto It = std::find_if(FGrabs.begin(), FGrabs.end(),
+                           [Number](const TGrab& Grab) { return Grab.Number == Number; });
     if (It == FGrabs.end()) return;
     Ungrab(*It);
     FGrabs.erase(It);
@@ -76,7 +77,7 @@ bool TX11Hotkeys::HandleEvent(const xcb_generic_event_t* Event) {
             // now, as a hotkey of the system does not hold it.
             xcb_ungrab_keyboard(FConnection, Key->time);
             xcb_flush(FConnection);
-            if (FOnHotKey) FOnHotKey(Grab.Id, Grab.Modifiers, Grab.VirtualKey);
+            if (FOnHotKey) FOnHotKey(Grab.Number, Grab.Combination);
         }
         return true;
     }

@@ -18,21 +18,21 @@
 
 class TX11Hotkeys {
 public:
-    // Called for a pressed hotkey with its identifier, its MOD_* modifiers and
-    // its virtual-key code, as a WM_HOTKEY message carries them.
-    using THandler = std::function<void(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey)>;
+    // Called for a pressed hotkey with the number it was grabbed under and its
+    // combination.
+    using THandler = std::function<void(int Number, const TKeyCombination& Combination)>;
 
     TX11Hotkeys(xcb_connection_t* Connection, xcb_window_t Root, THandler OnHotKey);
     ~TX11Hotkeys();
     TX11Hotkeys(const TX11Hotkeys&) = delete;
     TX11Hotkeys& operator=(const TX11Hotkeys&) = delete;
 
-    // Grabs the combination under Id (replacing one registered under Id
+    // Grabs the combination under Number (replacing one grabbed under Number
     // before). False when another client holds it or the key is not on the
     // keyboard; nothing stays grabbed then.
-    bool Register(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey);
-    // Releases it; harmless for an unknown Id.
-    void Unregister(uint32_t Id);
+    bool Register(int Number, const TKeyCombination& Combination);
+    // Releases it; harmless for an unknown Number.
+    void Unregister(int Number);
     // Takes an event of the connection. True when it belonged to a hotkey
     // (the press, which calls the handler, or its release): the caller then
     // drops it.
@@ -40,9 +40,8 @@ public:
 
 private:
     struct TGrab {
-        uint32_t Id;
-        uint32_t Modifiers;
-        uint32_t VirtualKey;
+        int Number;
+        TKeyCombination Combination;
         uint16_t Mask; // X modifiers without the locks
         std::vector<xcb_keycode_t> Keycodes;
     };

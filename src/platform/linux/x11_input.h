@@ -1,7 +1,6 @@
 #pragma once
-// TX11Input: synthetic keyboard and mouse events through the XTEST extension,
-// delivered to whatever has the focus, from the arguments of the Windows
-// keybd_event and mouse_event calls the program makes.
+// TX11Input: synthetic keyboard and mouse-button events through the XTEST
+// extension, delivered to whatever has the focus.
 #include "platform/linux/x11_keys.h"
 
 #include <xcb/xcb.h>
@@ -16,14 +15,12 @@ public:
     TX11Input(xcb_connection_t* Connection, xcb_window_t Root);
     // False when the server has no XTEST extension.
     bool Available() const { return FAvailable; }
-    // A key of a virtual-key code. X keeps a key held down until it is let
-    // go, so a press (no KEYEVENTF_KEYUP flag) is followed by its release; a
-    // release alone is sent as it is.
-    void Key(uint8_t VirtualKey, uint32_t Flags);
-    // Buttons (MOUSEEVENTF_LEFTDOWN ... MIDDLEUP), relative movement
-    // (MOUSEEVENTF_MOVE with Dx, Dy) and the wheel (MOUSEEVENTF_WHEEL with
-    // Data in multiples of 120).
-    void Mouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data);
+    // A press of the key. X keeps a key held down until it is let go, so
+    // the press is followed by its release.
+    void Key(TKey Key);
+    // A press (Down) or a release of a pointer button (1 left, 2 middle, 3
+    // right).
+    void Button(uint8_t Number, bool Down);
 
 private:
     void Fake(uint8_t Type, uint8_t Detail, int16_t X = 0, int16_t Y = 0);

@@ -8,60 +8,56 @@ namespace {
 constexpr uint32_t XkBackSpace = 0xff08, XkReturn = 0xff0d, XkEscape = 0xff1b, XkPrior = 0xff55,
                    XkNext = 0xff56, XkLeft = 0xff51, XkUp = 0xff52, XkRight = 0xff53, XkDown = 0xff54,
                    XkKpEnter = 0xff8d, XkKpDivide = 0xffaf, XkF1 = 0xffbe, XkNumLock = 0xff7f,
-                   XkScrollLock = 0xff14, XkTab = 0xff09, XkHome = 0xff50, XkEnd = 0xff57, XkInsert = 0xff63,
-                   XkDelete = 0xffff, XkSpace = 0x20;
+                   XkScrollLock = 0xff14;
 
 } // namespace
 
-std::vector<uint32_t> KeysymsOfVirtualKey(uint32_t VirtualKey) {
-    switch (VirtualKey) {
-    case 0x08:
+std::vector<uint32_t> KeysymsOfKey(TKey Key) {
+    switch (Key) {
+    case TKey::Backspace:
         return {XkBackSpace};
-    case 0x09:
-        return {XkTab};
-    case 0x0D:
+    case TKey::Enter:
         return {XkReturn, XkKpEnter};
-    case 0x1B:
+    case TKey::Escape:
         return {XkEscape};
-    case 0x20:
-        return {XkSpace};
-    case 0x21:
+    case TKey::PageUp:
         return {XkPrior};
-    case 0x22:
+    case TKey::PageDown:
         return {XkNext};
-    case 0x23:
-        return {XkEnd};
-    case 0x24:
-        return {XkHome};
-    case 0x25:
+    case TKey::Left:
         return {XkLeft};
-    case 0x26:
+    case TKey::Up:
         return {XkUp};
-    case 0x27:
+    case TKey::Right:
         return {XkRight};
-    case 0x28:
+    case TKey::Down:
         return {XkDown};
-    case 0x2D:
-        return {XkInsert};
-    case 0x2E:
-        return {XkDelete};
-    case 0x6F:
+    case TKey::NumpadDivide:
         return {XkKpDivide};
-    default:
-        break;
+    case TKey::F1:
+    case TKey::F2:
+    case TKey::F3:
+    case TKey::F4:
+    case TKey::F5:
+        return {XkF1 + uint32_t(int(Key) - int(TKey::F1))};
+    case TKey::F10:
+        return {XkF1 + 9};
+    case TKey::F13:
+    case TKey::F14:
+    case TKey::F15:
+    case TKey::F16:
+    case TKey::F17:
+        return {XkF1 + 12 + uint32_t(int(Key) - int(TKey::F13))};
     }
-    if (VirtualKey >= 0x70 && VirtualKey <= 0x87) return {XkF1 + (VirtualKey - 0x70)}; // F1 to F24
-    if (VirtualKey >= '0' && VirtualKey <= '9') return {VirtualKey};
-    if (VirtualKey >= 'A' && VirtualKey <= 'Z') return {VirtualKey - 'A' + 'a'};
     return {};
 }
 
-uint16_t ModifierMaskOfHotKey(uint32_t Modifiers) {
+uint16_t ModifierMaskOf(TModifiers Modifiers) {
     uint16_t Mask = 0;
-    if (Modifiers & 1) Mask |= XCB_MOD_MASK_1;
-    if (Modifiers & 2) Mask |= XCB_MOD_MASK_CONTROL;
-    if (Modifiers & 4) Mask |= XCB_MOD_MASK_SHIFT;
-    if (Modifiers & 8) Mask |= XCB_MOD_MASK_4;
+    if (Modifiers & mkAlt) Mask |= XCB_MOD_MASK_1;
+    if (Modifiers & mkControl) Mask |= XCB_MOD_MASK_CONTROL;
+    if (Modifiers & mkShift) Mask |= XCB_MOD_MASK_SHIFT;
+    if (Modifiers & mkMeta) Mask |= XCB_MOD_MASK_4;
     return Mask;
 }
 

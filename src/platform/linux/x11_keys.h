@@ -1,18 +1,20 @@
 #pragma once
-// The X keyboard as the program needs it: the keysyms that a Windows
-// virtual-key code stands for, the keycodes that carry a keysym, and the
-// modifier bits of Num Lock and Scroll Lock.
+// The X keyboard as the program needs it: the keysyms of the keys the
+// program names, the keycodes that carry a keysym, and the modifier bits of
+// Num Lock and Scroll Lock.
+#include "ports/key_names.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <vector>
 
-// The keysyms of a virtual-key code (the main one first; Enter is also the
-// keypad's Enter, as on Windows). Empty for a code without one.
-std::vector<uint32_t> KeysymsOfVirtualKey(uint32_t VirtualKey);
+// The keysyms of a key (the main one first; Enter is also the keypad's
+// Enter). Empty for a value that names no key.
+std::vector<uint32_t> KeysymsOfKey(TKey Key);
 
-// The X modifier mask of MOD_ALT, MOD_CONTROL, MOD_SHIFT and MOD_WIN bits.
-uint16_t ModifierMaskOfHotKey(uint32_t Modifiers);
+// The X modifier mask of the modifier keys.
+uint16_t ModifierMaskOf(TModifiers Modifiers);
 
 class TX11Keymap {
 public:

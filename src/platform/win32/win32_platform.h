@@ -27,6 +27,8 @@ class TWin32ControlHost;
 // Messages of our own.
 constexpr UINT WM_TRAY_CALLBACK = WM_APP + 1;
 constexpr UINT WM_SHOW_PENDING_ERRORS = WM_APP + 2;
+// A second start asks the running copy to come forward.
+constexpr UINT WM_RESTORE_REQUEST = 0x1400;
 
 class TWin32Platform : public TPlatform, private TProgramShell {
 public:
@@ -74,19 +76,15 @@ public:
     std::string AnsiToUtf8(const std::string& Text) override;
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
-    uint32_t SystemVersionWord() override;
-    void EnableShutdownPrivilege() override;
-    bool ExitSystem(uint32_t Flags, uint32_t Reason) override;
-    uint32_t MciCommand(const std::string& Command) override;
-    void InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) override;
-    void InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) override;
-    uint16_t AddGlobalAtom(const std::string& Name) override;
-    bool RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) override;
-    void UnregisterGlobalHotKey(uint32_t Id) override;
-    THandle AllocateUtilityWindow(std::function<void(TMessage&)> Proc) override;
-    void DeallocateUtilityWindow(THandle Window) override;
-    intptr_t DefaultWindowProc(THandle Window, const TMessage& Message) override;
-    void SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) override;
+    // Keys: system hotkeys on the main window (win32_keys.cpp).
+    bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
+    void FreeKeyCombination(int Number) override;
+    // The session (win32_session.cpp).
+    bool EndSession(TSessionEnd How) override;
+    bool CanPowerOff() override;
+    void MoveCdDoor(TCdDoor Door) override;
+    void PressKey(TKey Key) override;
+    void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
@@ -152,6 +150,10 @@ private:
     TProgramEvents& Events();
     HWND OwnerForBox(TBoxOwner Owner) const;
     void EnablePrivilege(const wchar_t* Name);
+    // The hidden top-level window that receives the device broadcasts, for
+    // the program's life.
+    void CreateUtilityWindow();
+    void DestroyUtilityWindow();
 
     HINSTANCE FInstance;
     HWND FAppWnd = nullptr;
@@ -170,8 +172,8 @@ private:
     std::unique_ptr<TProgram> FProgram;
     std::unique_ptr<TWin32SoundOutput> FSound;
     std::unique_ptr<TWin32ControlHost> FControls;
-    std::function<void(TMsg&, bool&)> FMessageHook;
-    std::map<HWND, std::function<void(TMessage&)>> FUtilityProcs;
+    HWND FUtilityWnd = nullptr;
+    std::map<int, ATOM> FHotKeyAtoms; // by the combination's number
     HMENU FPopupMenu = nullptr;
     std::vector<TMenuItem*> FMenuItems; // command id - 1 -> entry
 };

@@ -1,11 +1,13 @@
 // The platform's system services on Windows: dialogs, the shell, files,
-// shutdown, MCI, injected input, hotkeys, utility windows and the clock (files
-// and the clock's readings from the room shared with the tool).
+// privileges, the utility window that hears device broadcasts, and the clock
+// (its readings from the room shared with the tool).
 #include "platform/win32/win32_platform.h"
 
 #include "base/errors.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_keys.h"
+#include "program/program.h"
 #include "platform/win32/win32_text.h"
 #include "ui/main_window/uwavvolume.h"
 
@@ -131,19 +133,6 @@ bool TWin32Platform::ReadFileVersion(const std::string& Path, TFileVersion& Vers
     return FFiles.ReadFileVersion(Path, Version);
 }
 
-uint32_t TWin32Platform::SystemVersionWord() {
-    // The word the old GetVersion call gives, built from the real version so
-    // that compatibility shims cannot disguise it.
-    OSVERSIONINFOW Info{};
-    Info.dwOSVersionInfoSize = sizeof Info;
-    using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto RtlGetVersion = reinterpret_cast<TRtlGetVersion>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-    if (!RtlGetVersion || RtlGetVersion(&Info) != 0) return GetVersion();
-    return (Info.dwBuildNumber & 0x7FFF) << 16 | (Info.dwMinorVersion & 0xFF) << 8 |
-           (Info.dwMajorVersion & 0xFF);
-}
-
 void TWin32Platform::EnablePrivilege(const wchar_t* Name) {
     HANDLE Token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &Token)) return;
@@ -156,73 +145,26 @@ void TWin32Platform::EnablePrivilege(const wchar_t* Name) {
     CloseHandle(Token);
 }
 
-void TWin32Platform::EnableShutdownPrivilege() {
-    EnablePrivilege(SE_SHUTDOWN_NAME);
-}
-
-bool TWin32Platform::ExitSystem(uint32_t Flags, uint32_t Reason) {
-    return ExitWindowsEx(Flags, Reason) != FALSE;
-}
-
-uint32_t TWin32Platform::MciCommand(const std::string& Command) {
-    return mciSendStringW(Utf8ToWide(Command).c_str(), nullptr, 0, FMainWnd);
-}
-
-void TWin32Platform::InjectKey(uint8_t VirtualKey, uint8_t ScanCode, uint32_t Flags, uintptr_t ExtraInfo) {
-    keybd_event(VirtualKey, ScanCode, Flags, ExtraInfo);
-}
-
-void TWin32Platform::InjectMouse(uint32_t Flags, int32_t Dx, int32_t Dy, uint32_t Data, uintptr_t ExtraInfo) {
-    mouse_event(Flags, static_cast<DWORD>(Dx), static_cast<DWORD>(Dy), Data, ExtraInfo);
-}
-
-uint16_t TWin32Platform::AddGlobalAtom(const std::string& Name) {
-    return GlobalAddAtomW(Utf8ToWide(Name).c_str());
-}
-
-bool TWin32Platform::RegisterGlobalHotKey(uint32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    return RegisterHotKey(FMainWnd, static_cast<int>(Id), Modifiers, VirtualKey) != FALSE;
-}
-
-void TWin32Platform::UnregisterGlobalHotKey(uint32_t Id) {
-    UnregisterHotKey(FMainWnd, static_cast<int>(Id));
-}
-
-THandle TWin32Platform::AllocateUtilityWindow(std::function<void(TMessage&)> Proc) {
+void TWin32Platform::CreateUtilityWindow() {
     // A hidden top-level window (not a message-only one), so that broadcasts
     // such as device arrivals reach it.
-    HWND Window = CreateWindowExW(WS_EX_TOOLWINDOW, L"TembrelUtilityWindow", L"", WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, FInstance, this);
-    if (Window) FUtilityProcs[Window] = std::move(Proc);
-    return reinterpret_cast<THandle>(Window);
+    FUtilityWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"TembrelUtilityWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, FInstance, this);
 }
 
-void TWin32Platform::DeallocateUtilityWindow(THandle Window) {
-    const auto Handle = reinterpret_cast<HWND>(Window);
-    FUtilityProcs.erase(Handle);
-    if (Handle) DestroyWindow(Handle);
-}
-
-intptr_t TWin32Platform::DefaultWindowProc(THandle Window, const TMessage& Message) {
-    return DefWindowProcW(reinterpret_cast<HWND>(Window), Message.Msg, Message.WParam, Message.LParam);
+void TWin32Platform::DestroyUtilityWindow() {
+    if (FUtilityWnd) DestroyWindow(FUtilityWnd);
+    FUtilityWnd = nullptr;
 }
 
 LRESULT CALLBACK TWin32Platform::StaticUtilityProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
     auto* Self = OfWindow(Window, Msg, L);
-    if (Self) {
-        const auto Found = Self->FUtilityProcs.find(Window);
-        if (Found != Self->FUtilityProcs.end()) {
-            TMessage Message{Msg, W, L, 0};
-            const auto Proc = Found->second;
-            Self->Guarded([&] { Proc(Message); });
-            return Message.Result;
-        }
+    if (Self && Msg == WM_DEVICECHANGE) {
+        if (const auto Change = DeviceChangeOf(W))
+            if (Self->FProgram && Self->FProgram->Alive()) Self->FProgram->DeviceChanged(*Change);
+        return 0;
     }
     return DefWindowProcW(Window, Msg, W, L);
-}
-
-void TWin32Platform::SetApplicationMessageHook(std::function<void(TMsg&, bool&)> Hook) {
-    FMessageHook = std::move(Hook);
 }
 
 // ---- The clock's readings: the Win32 room the tool shares ----------------------

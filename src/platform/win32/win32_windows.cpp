@@ -3,6 +3,7 @@
 
 #include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"
 #include "program/program.h"
 #include "ui/controls/form.h"
@@ -77,7 +78,7 @@ int TWin32Platform::Run() {
         DWORD RunningProcess = 0;
         GetWindowThreadProcessId(Running, &RunningProcess);
         AllowSetForegroundWindow(RunningProcess);
-        PostMessageW(Running, wmRestoreRequest, 0, 0);
+        PostMessageW(Running, WM_RESTORE_REQUEST, 0, 0);
         return 0;
     }
     INITCOMMONCONTROLSEX Common{sizeof Common, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -123,6 +124,8 @@ void TWin32Platform::CreateMainViews() {
     AddTrayIcon();
     FSound = std::make_unique<TWin32SoundOutput>();
     FControls = std::make_unique<TWin32ControlHost>(*this, *FProgram, FMainWnd);
+    // Device broadcasts reach the program from its settings on.
+    CreateUtilityWindow();
 }
 
 void TWin32Platform::BeforeTearDown() {
@@ -130,6 +133,7 @@ void TWin32Platform::BeforeTearDown() {
     // tear-down.
     ShowWindow(FAppWnd, SW_HIDE);
     KillTimer(FMainWnd, ClockTimerId);
+    DestroyUtilityWindow();
 }
 
 void TWin32Platform::AfterTearDown() {
@@ -214,7 +218,6 @@ LRESULT CALLBACK TWin32Platform::StaticMainProc(HWND Window, UINT Msg, WPARAM W,
 
 LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
     TProgram& Program = *FProgram;
-    TForm1& Form = *Program.Form();
     switch (Msg) {
     case WM_SYSCOMMAND: {
         // Close only when exactly the close command; the low four bits of
@@ -245,14 +248,15 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
         // A close request from outside ends the program as the exit does.
         Program.ExitRequested();
         return 0;
-    case WM_HOTKEY: {
-        TMessage Message{WM_HOTKEY, W, L, 0};
-        Guarded([&] { Form.WMHotKey(Message); });
+    case WM_HOTKEY:
+        // The combination in lParam decides; another program may post one.
+        if (const auto Combination = CombinationOfHotKey(L)) Program.KeyCombinationPressed(*Combination);
         return 0;
-    }
-    case wmRestoreRequest:
+    case WM_RESTORE_REQUEST: {
+        // A hidden main window stays hidden; a minimized one is restored.
         Program.RestoreRequested();
         return 0;
+    }
     case WM_MOVE:
         SyncBoundsFromWindow();
         Program.MainWindowMoved();
@@ -325,13 +329,8 @@ void TWin32Platform::ProcessMessages() {
 }
 
 void TWin32Platform::Dispatch(MSG& Message) {
-    // The application's hook sees every message first and may drop it.
-    if (FMessageHook) {
-        TMsg Msg{reinterpret_cast<THandle>(Message.hwnd), Message.message, Message.wParam, Message.lParam};
-        bool Handled = false;
-        Guarded([&] { FMessageHook(Msg, Handled); });
-        if (Handled) return;
-    }
+    // The program never lets the system start the screen saver.
+    if (IsScreenSaverRequest(Message.message, Message.wParam)) return;
     if (FControls && FControls->PreTranslate(Message)) return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);

@@ -3,35 +3,25 @@
 #include "base/text.h"
 #include "ui/main_window/uwavvolume.h"
 
-namespace {
-
-// Virtual-key codes.
-const uint32_t vkBack = 0x08, vkReturn = 0x0D, vkEscape = 0x1B, vkPrior = 0x21, vkNext = 0x22, vkLeft = 0x25,
-               vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkDivide = 0x6F, vkF1 = 0x70, vkF2 = 0x71,
-               vkF3 = 0x72, vkF4 = 0x73, vkF5 = 0x74, vkF10 = 0x79;
-const uint8_t vkF13 = 0x7C, vkF14 = 0x7D, vkF15 = 0x7E, vkF16 = 0x7F, vkF17 = 0x80;
-
-} // namespace
-
 const std::array<THotKeyRow, HotKeyCount> HotKeyRows = {{
-    {vkLeft, 0, [](TForm1& F) { F.SelectLeftChannel(); }, [](TForm1& F) { F.SelectLeftChannel(); }},
-    {vkRight, 2, [](TForm1& F) { F.SelectRightChannel(); }, [](TForm1& F) { F.SelectRightChannel(); }},
-    {vkUp, 3, [](TForm1& F) { F.Menu_AddVolClick(&F); }, [](TForm1& F) { F.Menu_AddVolClick(&F); }},
-    {vkDown, 4, [](TForm1& F) { F.Menu_DecVolClick(&F); }, [](TForm1& F) { F.Menu_DecVolClick(&F); }},
-    {vkReturn, 1, [](TForm1& F) { F.SelectStereo(); }, [](TForm1& F) { F.SelectStereo(); }},
-    {vkBack, 5, [](TForm1& F) { F.ShowTimeNow(); }, [](TForm1& F) { F.ShowTimeNow(); }},
-    {vkDivide, 8, [](TForm1& F) { F.SpeakTime(); }, [](TForm1& F) { F.SpeakTime(); }},
-    {vkF10, 6, [](TForm1& F) { F.QuitWithNotice(); }, [](TForm1& F) { F.QuitWithNotice(); }},
-    {vkEscape, 7, [](TForm1& F) { F.ShutdownWithNotice(); }, [](TForm1& F) { F.ShutdownWithNotice(); }},
-    {vkPrior, 9, [](TForm1& F) { F.OpenCdDoor(); }, [](TForm1& F) { F.OpenCdDoor(); }},
-    {vkNext, 10, [](TForm1& F) { F.CloseCdDoor(); }, [](TForm1& F) { F.CloseCdDoor(); }},
+    {TKey::Left, 0, [](TForm1& F) { F.SelectLeftChannel(); }, [](TForm1& F) { F.SelectLeftChannel(); }},
+    {TKey::Right, 2, [](TForm1& F) { F.SelectRightChannel(); }, [](TForm1& F) { F.SelectRightChannel(); }},
+    {TKey::Up, 3, [](TForm1& F) { F.Menu_AddVolClick(&F); }, [](TForm1& F) { F.Menu_AddVolClick(&F); }},
+    {TKey::Down, 4, [](TForm1& F) { F.Menu_DecVolClick(&F); }, [](TForm1& F) { F.Menu_DecVolClick(&F); }},
+    {TKey::Enter, 1, [](TForm1& F) { F.SelectStereo(); }, [](TForm1& F) { F.SelectStereo(); }},
+    {TKey::Backspace, 5, [](TForm1& F) { F.ShowTimeNow(); }, [](TForm1& F) { F.ShowTimeNow(); }},
+    {TKey::NumpadDivide, 8, [](TForm1& F) { F.SpeakTime(); }, [](TForm1& F) { F.SpeakTime(); }},
+    {TKey::F10, 6, [](TForm1& F) { F.QuitWithNotice(); }, [](TForm1& F) { F.QuitWithNotice(); }},
+    {TKey::Escape, 7, [](TForm1& F) { F.ShutdownWithNotice(); }, [](TForm1& F) { F.ShutdownWithNotice(); }},
+    {TKey::PageUp, 9, [](TForm1& F) { F.OpenCdDoor(); }, [](TForm1& F) { F.OpenCdDoor(); }},
+    {TKey::PageDown, 10, [](TForm1& F) { F.CloseCdDoor(); }, [](TForm1& F) { F.CloseCdDoor(); }},
     // The run button sends the subtitle filter's keys alone, without a notice.
-    {vkF1, 11, [](TForm1& F) { F.SwitchSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), vkF13); }},
-    {vkF2, 12, [](TForm1& F) { F.NextSubtitleLanguage(); }, [](TForm1& F) { SendKey(F.Platform(), vkF14); }},
-    {vkF3, 13, [](TForm1& F) { F.PreviousSubtitleLanguage(); },
-     [](TForm1& F) { SendKey(F.Platform(), vkF15); }},
-    {vkF4, 14, [](TForm1& F) { F.ShowSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), vkF16); }},
-    {vkF5, 15, [](TForm1& F) { F.HideSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), vkF17); }},
+    {TKey::F1, 11, [](TForm1& F) { F.SwitchSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F13); }},
+    {TKey::F2, 12, [](TForm1& F) { F.NextSubtitleLanguage(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F14); }},
+    {TKey::F3, 13, [](TForm1& F) { F.PreviousSubtitleLanguage(); },
+     [](TForm1& F) { SendKey(F.Platform(), TKey::F15); }},
+    {TKey::F4, 14, [](TForm1& F) { F.ShowSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F16); }},
+    {TKey::F5, 15, [](TForm1& F) { F.HideSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F17); }},
 }};
 
 const std::array<int, HotKeyCount> HotKeyDispatchOrder = {0, 4, 1,  2,  3,  5,  6,  7,
@@ -52,8 +42,6 @@ static std::array<int, HotKeyCount> RowsInRegistrationOrder() {
 }
 
 void TForm1::RegisterHotKeys() {
-    for (int I = 0; I < HotKeyCount; ++I)
-        FHotKeyIds[static_cast<std::size_t>(I)] = FPlatform.AddGlobalAtom("hotkey" + IntToStr(I));
     UpdateHotKeyRegistrations();
 }
 
@@ -61,18 +49,18 @@ void TForm1::UpdateHotKeyRegistrations() {
     std::string Taken;
     for (const int Row : RowsInRegistrationOrder()) {
         const auto R = static_cast<std::size_t>(Row);
-        const uint32_t Id = FHotKeyIds[static_cast<std::size_t>(HotKeyRows[R].RegistrationIndex)];
+        const int Number = HotKeyRows[R].RegistrationIndex;
         // Only a row in use holds its key: an unticked Shift+arrow or
         // Shift+F10 must reach the program that has the focus.
         const bool Wanted = FOptions[R + 1] == 1;
         if (!Wanted) {
-            if (FHotKeyRegistered[R]) FPlatform.UnregisterGlobalHotKey(Id);
+            if (FHotKeyRegistered[R]) FPlatform.FreeKeyCombination(Number);
             FHotKeyRegistered[R] = false;
             FlatCheckListBox1.SetUnavailable(Row, false);
             continue;
         }
         if (FHotKeyRegistered[R]) continue;
-        FHotKeyRegistered[R] = FPlatform.RegisterGlobalHotKey(Id, modShift, HotKeyRows[R].VirtualKey);
+        FHotKeyRegistered[R] = FPlatform.HoldKeyCombination(Number, {mkShift, HotKeyRows[R].Key});
         // Another program holds the combination: the row stays ticked, but
         // the user must be able to see why it never fires.
         FlatCheckListBox1.SetUnavailable(Row, !FHotKeyRegistered[R]);
@@ -85,18 +73,19 @@ void TForm1::UnregisterHotKeys() {
     for (const int Row : RowsInRegistrationOrder()) {
         const auto R = static_cast<std::size_t>(Row);
         if (!FHotKeyRegistered[R]) continue;
-        FPlatform.UnregisterGlobalHotKey(FHotKeyIds[static_cast<std::size_t>(HotKeyRows[R].RegistrationIndex)]);
+        FPlatform.FreeKeyCombination(HotKeyRows[R].RegistrationIndex);
         FHotKeyRegistered[R] = false;
     }
 }
 
-void TForm1::WMHotKey(TMessage& Message) {
-    const auto Bits = static_cast<uint32_t>(Message.LParam);
-    const uint32_t Modifiers = Bits & 0xFFFF;
-    const uint32_t Key = (Bits >> 16) & 0xFFFF;
+void TForm1::KeyCombinationPressed(const TKeyCombination& Combination) {
+    WMHotKey(Combination);
+}
+
+void TForm1::WMHotKey(const TKeyCombination& Pressed) {
     for (const int Row : HotKeyDispatchOrder) {
         const THotKeyRow& Entry = HotKeyRows[static_cast<std::size_t>(Row)];
-        if (Modifiers == modShift && Key == Entry.VirtualKey &&
+        if (Pressed.Modifiers == mkShift && Pressed.Key == Entry.Key &&
             FOptions[static_cast<std::size_t>(Row + 1)] == 1)
             Entry.HotKeyAction(*this);
     }

@@ -12,8 +12,6 @@ std::vector<TControl*> TForm1::NativeControls() {
 }
 
 void TForm1::FormCreate() {
-    FMsgWnd = FPlatform.AllocateUtilityWindow([this](TMessage& Message) { HiddenWndProc(Message); });
-    FPlatform.SetApplicationMessageHook([this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); });
     // A settings file that cannot be applied must not leave the program
     // without its volume buffer, hotkeys and system flags: report and go on.
     try {
@@ -23,7 +21,8 @@ void TForm1::FormCreate() {
     }
     FVolumeBuf = std::make_unique<uint32_t>(0);
     RegisterHotKeys();
-    FIsNT = (FPlatform.SystemVersionWord() & 0x80000000u) == 0;
+    FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
+    FIsNT = FPlatform.CanPowerOff();
     FHasWaveOut = FPlatform.WaveOutDeviceCount() != 0;
     FCreated = true;
     PlanClockTimer();
@@ -32,8 +31,6 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
     if (FDestroyed) return;
     FDestroyed = true;
-    FPlatform.DeallocateUtilityWindow(FMsgWnd);
-    FMsgWnd = 0;
     // Leave the machine with sound on both channels. This must come before the
     // volume buffer goes: the switch change may read the device through it.
     try {

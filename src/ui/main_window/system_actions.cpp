@@ -5,29 +5,21 @@
 
 #include <exception>
 
-bool ShutdownWindows(TPlatform& Platform, uint32_t Kind) {
-    // Running programs are asked to close and may save their work; only a
-    // program that hangs is closed by force.
-    uint32_t Flags;
+bool ShutdownWindows(TSessionPort& Session, uint32_t Kind) {
     switch (Kind) {
     case 1:
-        Flags = ewxReboot | ewxForceIfHung;
-        break;
+        return Session.EndSession(TSessionEnd::Restart);
     case 2:
-        Flags = ewxPowerOff | ewxForceIfHung;
-        break;
+        return Session.EndSession(TSessionEnd::PowerOff);
     case 3:
-        Flags = ewxShutdown | ewxForceIfHung;
-        break;
+        return Session.EndSession(TSessionEnd::ShutDown);
     default:
         return false;
     }
-    Platform.EnableShutdownPrivilege();
-    return Platform.ExitSystem(Flags, shtdnReasonMajorOther | shtdnReasonMinorOther | shtdnReasonFlagPlanned);
 }
 
-void SendKey(TPlatform& Platform, uint8_t Key) {
-    Platform.InjectKey(Key, 0, 0, 0);
+void SendKey(TSessionPort& Session, TKey Key) {
+    Session.PressKey(Key);
 }
 
 void TForm1::ShutdownWithNotice() {
@@ -49,62 +41,55 @@ void TForm1::QuitWithNotice() {
 
 void TForm1::OpenCdDoor() {
     FPlatform.ProcessMessages();
-    FPlatform.MciCommand("Set cdaudio door open wait");
+    FPlatform.MoveCdDoor(TCdDoor::Open);
 }
 
 void TForm1::CloseCdDoor() {
     FPlatform.ProcessMessages();
-    FPlatform.MciCommand("Set cdaudio door closed wait");
-}
-
-namespace {
-const uint8_t vkF13 = 0x7C, vkF14 = 0x7D, vkF15 = 0x7E, vkF16 = 0x7F, vkF17 = 0x80;
+    FPlatform.MoveCdDoor(TCdDoor::Close);
 }
 
 void TForm1::SwitchSubtitles() {
     ShowInfo("切换VobSub字幕...");
-    SendKey(FPlatform, vkF13);
+    SendKey(FPlatform, TKey::F13);
 }
 
 void TForm1::NextSubtitleLanguage() {
     ShowInfo("切换VobSub字幕的下一语言...");
-    SendKey(FPlatform, vkF14);
-    SendKey(FPlatform, vkF16);
+    SendKey(FPlatform, TKey::F14);
+    SendKey(FPlatform, TKey::F16);
 }
 
 void TForm1::PreviousSubtitleLanguage() {
     ShowInfo("切换VobSub字幕的上一语言...");
-    SendKey(FPlatform, vkF15);
-    SendKey(FPlatform, vkF16);
+    SendKey(FPlatform, TKey::F15);
+    SendKey(FPlatform, TKey::F16);
 }
 
 void TForm1::ShowSubtitles() {
     ShowInfo("显示VobSub字幕");
-    SendKey(FPlatform, vkF16);
+    SendKey(FPlatform, TKey::F16);
 }
 
 void TForm1::HideSubtitles() {
     ShowInfo("关闭VobSub字幕");
-    SendKey(FPlatform, vkF17);
+    SendKey(FPlatform, TKey::F17);
 }
 
-void TForm1::HiddenWndProc(TMessage& Message) {
-    if (Message.Msg == wmDeviceChange) {
-        try {
-            WMDeviceChange(Message);
-        } catch (const std::exception& Error) {
-            FPlatform.ShowException(Error.what());
-        }
-        Message.Result = 0;
-    } else {
-        Message.Result = FPlatform.DefaultWindowProc(FMsgWnd, Message);
+void TForm1::DeviceChanged(TDeviceChange Change) {
+    // Announcements may still come while the program ends.
+    if (!FCreated || FDestroyed) return;
+    try {
+        WMDeviceChange(Change);
+    } catch (const std::exception& Error) {
+        FPlatform.ShowException(Error.what());
     }
 }
 
-void TForm1::WMDeviceChange(TMessage& Message) {
-    if (Message.WParam == dbtDeviceArrival)
+void TForm1::WMDeviceChange(TDeviceChange Change) {
+    if (Change == TDeviceChange::Arrived)
         ShowInfo("CD-ROM里有光盘。");
-    else if (Message.WParam == dbtDeviceRemoveComplete)
+    else
         ShowInfo("CD-ROM是空的。");
 }
 
@@ -112,9 +97,10 @@ void TForm1::VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds) {
     VrNum2.SetValue(Seconds);
     // Once a minute a harmless event keeps the machine from idling.
     if (FlatCheckBoxScreen.Checked() && VrNum2.Value() == 0)
-        FPlatform.InjectMouse(mouseEventMiddleUp, 0, 0, 0, 0);
+        FPlatform.NudgeIdleTime();
 }
 
-void TForm1::AppMessage(TMsg& Msg, bool& Handled) {
-    Handled = Msg.Message == wmSysCommand && Msg.WParam == scScreenSave;
+void TForm1::FlatCheckBoxScreenClick(TObject* Sender) {
+    // The settings' state is given once they are loaded.
+    if (FCreated) FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
 }

@@ -295,6 +295,7 @@ void TForm1::BindEvents() {
     FlatRadioButton24y.OnClick = [this](TObject* S) { FlatRadioButton24nClick(S); };
     FlatSpeedButtonSyne.OnClick = [this](TObject* S) { FlatSpeedButtonSyneClick(S); };
     FlatCheckBoxXp.OnClick = [this](TObject* S) { FlatCheckBoxXpClick(S); };
+    FlatCheckBoxScreen.OnClick = [this](TObject* S) { FlatCheckBoxScreenClick(S); };
     SpeedButton10.OnClick = [this](TObject* S) { SpeedButton10Click(S); };
     SpeedButton11.OnClick = [this](TObject* S) { SpeedButton11Click(S); };
     FlatCheckListBox1.OnClickCheck = [this](TObject* S) { FlatCheckListBox1ClickCheck(S); };

@@ -46,7 +46,7 @@ enum TOptionSlot {
 // A row of the hotkey list: its key, its place among the registrations and
 // what the hotkey and the list's run button do.
 struct THotKeyRow {
-    uint32_t VirtualKey;
+    TKey Key; // with Shift alone
     int RegistrationIndex;
     void (*HotKeyAction)(TForm1& Form);
     void (*RunAction)(TForm1& Form);
@@ -75,9 +75,9 @@ void SetMasterVolume(TPlatform& Platform, uint32_t Mixer, uint16_t Level);
 
 // Asks the system to restart (1), power off (2) or shut down (3), letting
 // running programs save their work. True when the system accepted.
-bool ShutdownWindows(TPlatform& Platform, uint32_t Kind);
-// One key-down event of a virtual key.
-void SendKey(TPlatform& Platform, uint8_t Key);
+bool ShutdownWindows(TSessionPort& Session, uint32_t Kind);
+// One key-down event of a key, to the program that has the focus.
+void SendKey(TSessionPort& Session, TKey Key);
 
 // A number in general format with Precision significant digits: fixed-point
 // for magnitudes from 0.0001 to below 10^Precision, otherwise scientific
@@ -226,7 +226,7 @@ public:
     // The end of the program, one routine for every way it ends: the exit
     // (after the message loop), the end of the system's session, a signal.
     // Saves the settings unless the exit already did, puts both channels
-    // back and releases the hotkeys and the utility window. The shell calls
+    // back and lets the key combinations go. The shell calls
     // it before it takes its windows down; later calls, and the destructor
     // afterwards, do nothing more.
     void TearDown();
@@ -286,7 +286,8 @@ public:
     void LeaveBothChannels();
 
     // ---- Hotkeys ---------------------------------------------------------------
-    // Adds the sixteen atoms and registers the hotkeys of the enabled rows.
+    // Holds the combinations of the enabled rows, each under its registration
+    // index.
     void RegisterHotKeys();
     // Registers the hotkeys of the rows whose slot now holds 1 and releases
     // those of the other rows, in registration order; a key another program
@@ -294,7 +295,10 @@ public:
     void UpdateHotKeyRegistrations();
     // Releases every registered hotkey.
     void UnregisterHotKeys();
-    void WMHotKey(TMessage& Message);
+    // A held combination was pressed: runs the command of the row whose key
+    // it is, with Shift alone, when the row is enabled.
+    void WMHotKey(const TKeyCombination& Pressed);
+    void KeyCombinationPressed(const TKeyCombination& Combination) override;
     void FlatSpeedButtonRunClick(TObject* Sender);
     void FlatSpeedButton1Click(TObject* Sender);
     void FlatSpeedButton2Click(TObject* Sender);
@@ -313,10 +317,12 @@ public:
     void PreviousSubtitleLanguage();
     void ShowSubtitles();
     void HideSubtitles();
-    void HiddenWndProc(TMessage& Message);
-    void WMDeviceChange(TMessage& Message);
+    // A device came or went: WMDeviceChange, an error it raises shown.
+    void DeviceChanged(TDeviceChange Change) override;
+    void WMDeviceChange(TDeviceChange Change);
     void VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds);
-    void AppMessage(TMsg& Msg, bool& Handled);
+    // The keep-awake box: the platform holds the screen saver off meanwhile.
+    void FlatCheckBoxScreenClick(TObject* Sender);
 
     // ---- Time services ---------------------------------------------------------
     void SpeakTime();
@@ -355,7 +361,6 @@ public:
     bool FFormShown = false;
     bool FIsNT = false;
     bool FHasWaveOut = false;
-    THandle FMsgWnd = 0;
     std::unique_ptr<uint32_t> FVolumeBuf;
     int FVolPercent = 0;
     int FLastLevel = 0;
@@ -370,7 +375,6 @@ public:
     std::string FMsgFile;
     std::unique_ptr<TkxAlterMenu> FAlterMenu;
     bool FSpeaking = false;
-    std::array<uint32_t, HotKeyCount> FHotKeyIds{};    // by registration index
     std::array<bool, HotKeyCount> FHotKeyRegistered{}; // by list row
 
 private:
