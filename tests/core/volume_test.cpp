@@ -248,3 +248,74 @@ TEST_F(TVolume, OutOfRangeSetsClampAndRunNoChangeAtTheBound) {
     EXPECT_EQ(Form->VrSwitch1.Offset(), 2);
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000)}));
 }
+
+TEST_F(TVolume, StepsAndChannelCommandsStartFromTheLevelTheOutputHolds) {
+    // The shell reports the output as it answers at start: the sink at 50 %.
+    P.WaveVolume = PackVolume(32768, 32768);
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(Writes().empty()) << "the level is only shown";
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Form->VrNum1.Value(), 50);
+    EXPECT_EQ(Form->VrLevelBar1.Position(), 50);
+    EXPECT_EQ(Form->FVolPercent, 50);
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 51, 655 * 51)));
+    EXPECT_EQ(Notice(), "音量51");
+
+    // Set to 30 % elsewhere, then a step.
+    P.WaveVolume = PackVolume(19661, 19661);
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(Writes().empty());
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 31, 655 * 31)));
+    EXPECT_EQ(Notice(), "音量31");
+
+    // Set to 40 % elsewhere, then left only.
+    P.WaveVolume = PackVolume(26214, 26214);
+    Form->SoundOutputChanged();
+    P.ClearLog();
+    Form->SelectLeftChannel();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(PackVolume(655 * 40, 0))}));
+}
+
+TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
+    for (const bool Master : {false, true}) {
+        Create();
+        if (Master) Form->FlatRadioButtonMaster.Click();
+        P.WaveVolume = PackVolume(26214, 26214);
+        Form->SoundOutputChanged();
+        Form->SelectLeftChannel();
+        // Raised to 60 % elsewhere; the output keeps the right side silent.
+        P.WaveVolume = PackVolume(39322, 0);
+        P.MasterLevel.reset();
+        P.ClearLog();
+        Form->SoundOutputChanged();
+        EXPECT_TRUE(Writes().empty()) << Master;
+        EXPECT_FALSE(P.MasterLevel.has_value()) << Master;
+        EXPECT_EQ(Form->VrSwitch1.Offset(), cpLeftOnly);
+        EXPECT_EQ(Form->VrTrackBar1.Position(), 60);
+        Form->Menu_AddVolClick(nullptr);
+        EXPECT_EQ(Writes(), (std::vector<std::string>{Write(PackVolume(655 * 61, 0))})) << Master;
+        EXPECT_EQ(Notice(), "左声道音量61");
+    }
+}
+
+TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
+    Form->VrTrackBar1.SetPosition(35);
+    P.WaveVolume = PackVolume(65535, 65535);
+    P.WaveReadResult = mmBadDeviceId;
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 35);
+    EXPECT_EQ(Form->FVolPercent, 35);
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 36, 655 * 36)));
+
+    // After the end nothing is read any more.
+    Form->FormDestroy();
+    P.WaveReadResult = mmNoError;
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(P.Log.empty());
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -285,4 +286,43 @@ TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
     EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 1) << Inputs;
 
     EXPECT_FALSE(FOutput->Play("not a wave file", true));
+}
+
+// The program hears of every change it did not make: the first sink, a
+// change made elsewhere (after the routing was put back), a new default sink
+// and the server back; never of its own writes.
+TEST_F(PulseOutput, ChangesReportedAreThoseMadeElsewhere) {
+    auto WaitForChanges = [this](uint32_t Wanted) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (FOutput->Changes() < Wanted && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // and no more come
+        return FOutput->Changes();
+    };
+    std::atomic<int> Calls{0};
+    FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [&Calls] { ++Calls; });
+    EXPECT_EQ(WaitForChanges(1), 1u) << "the first sink";
+
+    for (uint32_t P = 10; P <= 60; P += 10) {
+        FOutput->WriteWord(655 * P * 0x10001);
+        FOutput->WriteWord(655 * P);
+        FOutput->SetMaster(655 * P);
+    }
+    EXPECT_EQ(WaitForChanges(2), 1u) << "own writes";
+
+    // Left only at 60 %, raised elsewhere: one report, after the repair.
+    Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
+    EXPECT_EQ(WaitForChanges(2), 2u);
+    uint32_t Read = 0;
+    ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+    EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(70) * 65535.0 / 65536)));
+
+    Pactl("load-module module-null-sink sink_name=second channels=2");
+    Pactl("set-default-sink second");
+    EXPECT_EQ(WaitForChanges(3), 3u) << "a new default sink";
+
+    StopServer();
+    StartServer("tembrel_sink");
+    EXPECT_EQ(WaitForChanges(4), 4u) << "the server back";
+    EXPECT_EQ(Calls, 4);
 }

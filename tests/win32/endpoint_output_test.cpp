@@ -451,3 +451,61 @@ TEST(EndpointOutput, ALevelThatReadsBackALittleLowKeepsItsStepThroughReadsAndWri
     EXPECT_EQ(Form.FVolPercent, 50);
     ExpectChannels(*Rig.Volume, {Half, Half});
 }
+
+TEST(EndpointOutput, TheProgramsLevelFollowsChangesMadeElsewhere) {
+    TEndpointRig Rig({0.5f, 0.5f});
+    TForm1* Program = nullptr;
+    int Reports = 0;
+    TWin32SoundOptions Options = Rig.Options();
+    Options.LevelChanged = [&] {
+        ++Reports;
+        if (Program) Program->SoundOutputChanged();
+    };
+    Rig.Output = std::make_unique<TWin32SoundOutput>(std::move(Options));
+    TWin32SoundOutput& Output = *Rig.Output;
+    TEndpointPlatform Platform(Output);
+    TForm1 Form(Platform);
+    Form.FormCreate();
+    Program = &Form;
+    auto Scalar = [](int Percent) { return 655 * Percent / 65535.0f; };
+
+    // At start the shell hands the output's answer on: 50 %, and up one.
+    Form.SoundOutputChanged();
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(51), Scalar(51)}, "the first step");
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 0) << "our own writes are no news";
+
+    // The volume keys set 30 %; the next step goes on from there.
+    Rig.Volume->ChangeElsewhere({0.3f, 0.3f});
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 1);
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(31), Scalar(31)}, "a step after a change elsewhere");
+
+    // 40 % elsewhere, then left only.
+    Rig.Volume->ChangeElsewhere({0.4f, 0.4f});
+    Output.ProcessNotifications();
+    Form.SelectLeftChannel();
+    ExpectChannels(*Rig.Volume, {Scalar(40), 0}, "left only after a change elsewhere");
+
+    // Raised to 60 % elsewhere while routed left: the right stays silent and
+    // the step goes on from 60.
+    Rig.Volume->ChangeElsewhere({0.6f, 0.6f});
+    Output.ProcessNotifications();
+    ExpectChannels(*Rig.Volume, {0.6f, 0}, "the routing put back");
+    EXPECT_EQ(Form.VrTrackBar1.Position(), 60);
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(61), 0}, "a step while routed left");
+
+    // A new default endpoint: its level, routed, is the program's.
+    auto Headphones = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.2f, 0.2f});
+    auto Device = MakeFake<TFakeDevice>(Headphones.Get(), nullptr, nullptr);
+    Rig.Enumerator->ChangeDefault(Device.Get());
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 4);
+    ExpectChannels(*Headphones, {0.2f, 0});
+    EXPECT_EQ(Form.FVolPercent, 20);
+    Form.FormDestroy();
+    Program = nullptr;
+}

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -56,8 +57,15 @@ std::string Lower(std::string Text) {
 struct TLinuxServices {
     explicit TLinuxServices(TLinuxPlatform& Platform);
     ~TLinuxServices();
+    // From the sound server's thread: the program hears of the change once
+    // the loop runs; reports that come meanwhile ride along.
+    void PostSoundNews();
 
     TLinuxPlatform& FPlatform;
+    // Receives on the GUI thread what the sound server's thread reports; it
+    // outlives the sound output, whose thread may report until it ends.
+    QObject FSoundNews;
+    std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
     std::unique_ptr<THotKeyFilter> FFilter;
@@ -71,7 +79,7 @@ struct TLinuxServices {
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
-    : FPlatform(Platform), FSound("Tembrel"),
+    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { PostSoundNews(); }),
       FSession(QDBusConnection::systemBus(), [](const timespec& Utc) { return clock_settime(CLOCK_REALTIME, &Utc); }),
       FDiscs([this](TDiscEvent Event) {
           FPlatform.DeliverUtilityMessage(
@@ -109,6 +117,18 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
         };
         FKeepAwake->Set(Form->FlatCheckBoxScreen.Checked());
     });
+}
+
+void TLinuxServices::PostSoundNews() {
+    if (FSoundNewsPosted.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &FSoundNews,
+        [this] {
+            FSoundNewsPosted = false;
+            TProgramEvents* Program = FPlatform.Form();
+            if (Program) FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
+        },
+        Qt::QueuedConnection);
 }
 
 TLinuxServices::~TLinuxServices() {

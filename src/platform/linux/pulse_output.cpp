@@ -11,6 +11,7 @@
 #include <cmath>
 #include <list>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,8 @@ struct TPulseOutput::TState {
     // write answers with a volume that write has already replaced.
     uint64_t WriteSeq = 0;
     uint32_t Repairs = 0;
+    std::function<void()> Changed;
+    uint32_t Changes = 0;
 
     std::unique_ptr<TPlayback> Async;
 
@@ -280,6 +283,9 @@ void TPulseOutput::TState::QuerySink(const std::string& SinkName) {
 }
 
 void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
+    // A sink that holds what this client last knew of it brings no news: so
+    // come back the client's own writes.
+    const bool News = !SinkKnown || Info.index != SinkIndex || !pa_cvolume_equal(&Info.volume, &Volume);
     SinkIndex = Info.index;
     Map = Info.channel_map;
     Volume = Info.volume;
@@ -288,6 +294,10 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     KeepRouting();
     EndStart();
     pa_threaded_mainloop_signal(Loop, 0);
+    if (News) {
+        ++Changes;
+        if (Changed) Changed();
+    }
 }
 
 pa_cvolume TPulseOutput::TState::Routed(pa_cvolume From) const {
@@ -341,9 +351,11 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
     }
 }
 
-TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server) : F(std::make_unique<TState>()) {
+TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, std::function<void()> Changed)
+    : F(std::make_unique<TState>()) {
     F->Name = Name;
     F->Server = Server;
+    F->Changed = std::move(Changed);
     F->Loop = pa_threaded_mainloop_new();
     F->Api = pa_threaded_mainloop_get_api(F->Loop);
     {
@@ -398,6 +410,11 @@ uint32_t TPulseOutput::ChannelCount() {
 uint32_t TPulseOutput::RoutingRepairs() {
     TLoopLock Lock(F->Loop);
     return F->Repairs;
+}
+
+uint32_t TPulseOutput::Changes() {
+    TLoopLock Lock(F->Loop);
+    return F->Changes;
 }
 
 uint32_t TPulseOutput::WriteWord(uint32_t Word) {

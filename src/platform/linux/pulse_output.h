@@ -10,7 +10,8 @@
 // made elsewhere (volume keys, a mixer) is answered from the server's change
 // event by putting that side back to silence, the other side taking the
 // sink's loudest channel's level. A new default sink gets the routing at its
-// own level, and so does the sink after the server came back.
+// own level, and so does the sink after the server came back. Each of these,
+// and a change elsewhere that needs no repair, is reported (Changed).
 //
 // Start: the first connection is made in the background, so that nothing
 // waits for the server at start-up. A call that needs the sink while that
@@ -26,6 +27,7 @@
 #include "sound/channel_sides.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,15 @@ class TPulseOutput {
 public:
     // Name is the client name the server shows; Server empty for the default
     // server. Returns at once; the connection is made in the background.
-    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string());
+    // Changed is called when the sink's level may no longer be what this
+    // output last wrote or read: a sink was taken (the first connection, a
+    // new default sink, the server back after it was away) or its volume
+    // was changed elsewhere; this client's own writes come back as no
+    // change. It runs on the server's thread with the loop locked, after
+    // the routing was put back: it must not block or call the output
+    // (post to the GUI thread).
+    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string(),
+                          std::function<void()> Changed = {});
     ~TPulseOutput();
     TPulseOutput(const TPulseOutput&) = delete;
     TPulseOutput& operator=(const TPulseOutput&) = delete;
@@ -67,6 +77,8 @@ public:
     // How many times the routing was put back after a change made elsewhere
     // or on a new sink (for tests).
     uint32_t RoutingRepairs();
+    // How many times Changed was called (also without a Changed; for tests).
+    uint32_t Changes();
 
 private:
     struct TState;

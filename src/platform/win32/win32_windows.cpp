@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -96,13 +97,19 @@ int TWin32Platform::Run() {
     // model. The sound devices, the keys and the settings follow; nothing
     // the icon offers runs before the message loop.
     AddTrayIcon();
-    FSound = std::make_unique<TWin32SoundOutput>();
+    TWin32SoundOptions SoundOptions;
+    SoundOptions.LevelChanged = [this] {
+        if (FForm1) Guarded([&] { static_cast<TProgramEvents&>(*FForm1).SoundOutputChanged(); });
+    };
+    FSound = std::make_unique<TWin32SoundOutput>(std::move(SoundOptions));
     FControls = std::make_unique<TWin32ControlHost>(*this, *FForm1, FMainWnd);
     Guarded([&] { FForm1->FormCreate(); });
     PlaceMainWindow();
     FFormMes = std::make_unique<TFormMes>(*this, *FForm1);
     CreateNoticeBar();
     FForm1->AttachNoticeBar(FFormMes.get());
+    // The sound output answered as it was made: the program takes its level.
+    Guarded([&] { static_cast<TProgramEvents&>(*FForm1).SoundOutputChanged(); });
 
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0)

@@ -263,6 +263,13 @@ public:
     // The volume half of the activation: the device's level (the louder
     // channel, to the nearest step) shown on the slider, never written back.
     void ReadVolumeIntoSlider();
+    // The device's level (the louder channel, to the nearest step) on the
+    // slider, the number and the meter, and kept as the level the steps and
+    // the channel commands start from; nothing is written.
+    void ShowDeviceLevel(uint32_t Word);
+    // The sound output changed outside the program: its level, read again,
+    // becomes the kept level.
+    void SoundOutputChanged() override;
     // Both channels audible again: the switch to both, and in master mode
     // the wave volume made two-sided as well.
     void LeaveBothChannels();

@@ -128,14 +128,26 @@ void TForm1::Menu_DecVolClick(TObject* Sender) {
     StepVolume(*this, -1);
 }
 
-void TForm1::ReadVolumeIntoSlider() {
-    const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
-    // Showing the window (or the tray menu, which activates it) only shows
-    // the device's level: writing it back would undo the routing.
+void TForm1::ShowDeviceLevel(uint32_t Word) {
+    // Only shown and kept: writing it back would undo the routing.
     FShowingDeviceLevel = true;
     VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
     FShowingDeviceLevel = false;
     FVolPercent = VrTrackBar1.Position();
+}
+
+void TForm1::ReadVolumeIntoSlider() {
+    ShowDeviceLevel(ReadWaveVolume(FPlatform, FVolumeBuf));
+}
+
+void TForm1::SoundOutputChanged() {
+    if (!FCreated || FDestroyed) return;
+    // The level the user hears is the one the keys go on from. An output
+    // that cannot be read leaves the level the program knows.
+    uint32_t Word = 0;
+    if (FPlatform.WaveOutReadVolume(WaveDevice, Word) != mmNoError) return;
+    if (FVolumeBuf) *FVolumeBuf = Word;
+    ShowDeviceLevel(Word);
 }
 
 void TForm1::LeaveBothChannels() {

@@ -219,8 +219,16 @@ HRESULT TEndpointOutput::KeepRouting() {
 void TEndpointOutput::ProcessNotifications() {
     if (FEvents->DefaultDeviceChanged.exchange(false)) {
         FEvents->VolumeChanged.exchange(false); // the new endpoint gets the routing as it opens
-        Open();                                 // on failure the next call tries again
+        // On failure the next call tries again.
+        if (SUCCEEDED(Open())) FLevelNews = true;
         return;
     }
-    if (FEvents->VolumeChanged.exchange(false)) KeepRouting();
+    if (FEvents->VolumeChanged.exchange(false)) {
+        KeepRouting();
+        FLevelNews = true;
+    }
+}
+
+bool TEndpointOutput::TakeLevelNews() {
+    return std::exchange(FLevelNews, false);
 }

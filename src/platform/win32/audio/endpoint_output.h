@@ -64,6 +64,10 @@ public:
     // after the default changed, or puts the routing back after a volume
     // change made elsewhere.
     void ProcessNotifications();
+    // Whether the level may have changed since the last call, by a change
+    // made elsewhere or a new default endpoint, as found by
+    // ProcessNotifications; the program's own writes are no news.
+    bool TakeLevelNews();
 
 private:
     void Close();
@@ -82,6 +86,7 @@ private:
     bool FVolumeCallbackRegistered = false;
     std::vector<TChannelSide> FSides;
     TSilentSide FSilentSide = TSilentSide::None;
+    bool FLevelNews = false;
 };
 
 // The multimedia result code that stands for an endpoint call's result.

@@ -43,7 +43,8 @@ std::wstring Utf8ToWide(const std::string& Text, bool& Ok) {
 
 TWin32SoundOutput::TWin32SoundOutput(TWin32SoundOptions Options)
     : FWinmm(Options.Winmm ? Options.Winmm : &SystemWinmmApi()),
-      FModule(Options.Module ? Options.Module : GetModuleHandleW(nullptr)), FBackend(Options.Backend) {
+      FModule(Options.Module ? Options.Module : GetModuleHandleW(nullptr)),
+      FLevelChanged(std::move(Options.LevelChanged)), FBackend(Options.Backend) {
     if (FBackend == TSoundBackend::Automatic) {
         const DWORD Version = Options.SystemVersion ? Options.SystemVersion : GetVersion();
         FBackend = IsVistaOrLater(Version) ? TSoundBackend::Endpoint : TSoundBackend::Legacy;
@@ -91,7 +92,9 @@ bool TWin32SoundOutput::EndpointReady(uint32_t& Code) {
 }
 
 void TWin32SoundOutput::ProcessNotifications() {
-    if (FBackend == TSoundBackend::Endpoint) FEndpoint->ProcessNotifications();
+    if (FBackend != TSoundBackend::Endpoint) return;
+    FEndpoint->ProcessNotifications();
+    if (FEndpoint->TakeLevelNews() && FLevelChanged) FLevelChanged();
 }
 
 // ---- Wave volume ------------------------------------------------------------

@@ -53,6 +53,11 @@ struct TWin32SoundOptions {
     std::function<void()> Wake;
     // The module whose sound resources are played; null: the executable.
     HMODULE Module = nullptr;
+    // Called from ProcessNotifications, never from inside another call, when
+    // the level may no longer be what the program wrote: it was changed
+    // elsewhere (the volume keys, the system's flyout) or a new default
+    // endpoint was taken. The program's own writes are no news.
+    std::function<void()> LevelChanged;
 };
 
 class TWin32SoundOutput {
@@ -78,8 +83,9 @@ public:
     // the system's default sound when the resource is missing.
     bool PlayResourceSound(const std::string& Name, uint32_t Flags);
 
-    // Runs what the system's notifications asked for (Wake). Harmless when
-    // nothing waits; the other methods do it first anyway.
+    // Runs what the system's notifications asked for (Wake) and reports a
+    // change of the level (LevelChanged). Harmless when nothing waits; the
+    // other methods do the work first as well, and leave the report to this.
     void ProcessNotifications();
 
 private:
@@ -99,6 +105,7 @@ private:
 
     TWinmmApi* FWinmm;
     HMODULE FModule;
+    std::function<void()> FLevelChanged;
     TSoundBackend FBackend;
     bool FComInitialized = false;
     HWAVEOUT FHandle = nullptr;
