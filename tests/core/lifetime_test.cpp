@@ -12,10 +12,10 @@ TEST_F(TLifetime, CreationStepsRunInOrder) {
     for (const std::string& Line : P.Log)
         if (Line == "AllocateUtilityWindow" || Line == "SetApplicationMessageHook" ||
             Line.rfind("ReadWholeFile", 0) == 0 || Line == "AddGlobalAtom(hotkey0)" ||
-            Line == "WaveOutDeviceCount")
+            Line == "HasSoundOutput")
             Steps.push_back(Line.substr(0, Line.find('(')));
     EXPECT_EQ(Steps, (std::vector<std::string>{"AllocateUtilityWindow", "SetApplicationMessageHook",
-                                               "ReadWholeFile", "AddGlobalAtom", "WaveOutDeviceCount"}));
+                                               "ReadWholeFile", "AddGlobalAtom", "HasSoundOutput"}));
     EXPECT_FALSE(Form->Visible());
 }
 

@@ -45,7 +45,7 @@ TEST_F(TSystemActions, SystemFlagsComeFromTheVersionWordAndTheDeviceCount) {
     } Cases[] = {{0x23F00206, 1, true, true}, {0xC0000A04, 0, false, false}};
     for (const auto& Case : Cases) {
         P.VersionWord = Case.VersionWord;
-        P.WaveDevices = Case.Devices;
+        P.HasOutput = Case.Devices != 0;
         Create();
         EXPECT_EQ(Form->FIsNT, Case.IsNT);
         EXPECT_EQ(Form->FHasWaveOut, Case.HasWaveOut);

@@ -27,7 +27,7 @@ TEST_F(TVolume, ChannelCommandsRouteTheSliderLevel) {
     Form->Menu_SteriovolClick(nullptr);
     EXPECT_EQ(Notice(), "左右声道均衡");
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000), Write(0x00006658), Write(0x66586658)}));
-    EXPECT_TRUE(P.Calls("WaveOutReadVolume").empty());
+    EXPECT_TRUE(P.Calls("ReadLevels").empty());
 }
 
 TEST_F(TVolume, ChoosingThePositionAlreadySetWritesNothingButConfirms) {
@@ -100,9 +100,7 @@ TEST_F(TVolume, MasterModeSetsTheMixerAndStepsStillWriteWave) {
     Form->VrTrackBar1.SetPosition(10);
     EXPECT_EQ(P.MasterLevel, 6550u);
     EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ(P.Calls("MixerGetLineInfo").front(), "MixerGetLineInfo(0,4,3)");
-    EXPECT_EQ(P.Calls("MixerGetLineControls").front(), "MixerGetLineControls(0,0xffff0000,0x50030001,1,2)");
-    EXPECT_EQ(P.Calls("MixerSetControlDetails").front(), "MixerSetControlDetails(0,7,1,0,6550,0)");
+    EXPECT_EQ(P.Calls("WriteMasterLevel").front(), "WriteMasterLevel(6550)");
 
     Form->SelectLeftChannel();
     EXPECT_EQ(P.MasterLevel, 0u); // the master volume cannot be routed: left only silences it
@@ -116,16 +114,16 @@ TEST_F(TVolume, MasterModeSetsTheMixerAndStepsStillWriteWave) {
 }
 
 TEST_F(TVolume, FailuresCarryTheirTextsAndEndTheCommand) {
-    P.WaveWriteResult = 5;
+    P.WriteOk = false;
     EXPECT_EQ(ErrorText([&] { Form->VrTrackBar1.SetPosition(30); }), "无法调节音量.");
     // The slider keeps its position; the displays keep their state.
     EXPECT_EQ(Form->VrTrackBar1.Position(), 30);
     EXPECT_EQ(Form->VrNum1.Value(), 0);
     EXPECT_EQ(Form->FVolPercent, 0);
 
-    P.WaveWriteResult = mmNoError;
+    P.WriteOk = true;
     Form->FlatRadioButtonMaster.Click();
-    P.MixerLineResult = mixerrInvalLine;
+    P.MasterResult = 1024; // the system's number for a mixer without a speakers line
     EXPECT_EQ(ErrorText([&] { Form->SelectLeftChannel(); }),
               "SetMasterVolume failure, multimedia system error #1024");
     EXPECT_FALSE(Bar->Showing()); // the notice is not shown
@@ -286,13 +284,17 @@ TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
         P.WaveVolume = PackVolume(26214, 26214);
         Form->SoundOutputChanged();
         Form->SelectLeftChannel();
-        // Raised to 60 % elsewhere; the output keeps the right side silent.
-        P.WaveVolume = PackVolume(39322, 0);
+        // Raised to 60 % elsewhere on both sides: in wave mode the right is
+        // silenced again (in master mode the routing silenced the master, not
+        // a side); the level is kept.
+        P.WaveVolume = PackVolume(39322, 39322);
         P.MasterLevel.reset();
         P.ClearLog();
         Form->SoundOutputChanged();
-        EXPECT_TRUE(Writes().empty()) << Master;
+        EXPECT_EQ(Writes(), Master ? std::vector<std::string>{}
+                                   : std::vector<std::string>{Write(PackVolume(39322, 0))});
         EXPECT_FALSE(P.MasterLevel.has_value()) << Master;
+        P.ClearLog();
         EXPECT_EQ(Form->VrSwitch1.Offset(), cpLeftOnly);
         EXPECT_EQ(Form->VrTrackBar1.Position(), 60);
         Form->Menu_AddVolClick(nullptr);
@@ -304,7 +306,7 @@ TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
 TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
     Form->VrTrackBar1.SetPosition(35);
     P.WaveVolume = PackVolume(65535, 65535);
-    P.WaveReadResult = mmBadDeviceId;
+    P.ReadOk = false;
     P.ClearLog();
     Form->SoundOutputChanged();
     EXPECT_EQ(Form->VrTrackBar1.Position(), 35);
@@ -314,7 +316,7 @@ TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
 
     // After the end nothing is read any more.
     Form->FormDestroy();
-    P.WaveReadResult = mmNoError;
+    P.ReadOk = true;
     P.ClearLog();
     Form->SoundOutputChanged();
     EXPECT_TRUE(P.Log.empty());

@@ -3,7 +3,6 @@
 // Qt's own X connection, keep-awake, the CD drive, and logind and timedated
 // on the system bus.
 #include "platform/linux/cd_drive.h"
-#include "platform/linux/embedded_sounds.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/pulse_output.h"
@@ -28,13 +27,6 @@
 
 namespace {
 
-// The one mixer: mixer 0, its speakers line, and that line's volume control
-// standing for the default sink's volume.
-constexpr uint32_t SpeakersLineId = 0xFFFF0000;
-constexpr uint32_t MasterControlId = 1;
-constexpr uint32_t mmInvalParam = 11;
-constexpr uint32_t QueryMask = 0x0000000F;
-
 // Hands the events of Qt's X connection to the hotkeys first.
 class THotKeyFilter : public QAbstractNativeEventFilter {
 public:
@@ -46,11 +38,6 @@ public:
 private:
     TX11Hotkeys& FHotkeys;
 };
-
-std::string Lower(std::string Text) {
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return Text;
-}
 
 } // namespace
 
@@ -145,61 +132,23 @@ void DestroyLinuxServices(TLinuxServices* Services) {
 
 // ---- Sound output -------------------------------------------------------------
 
-uint32_t TLinuxPlatform::WaveOutDeviceCount() {
-    // The sound server is the one wave device, also while it is away: a server
-    // that starts after Tembrel still gets the clock's voice.
-    return 1;
+bool TLinuxPlatform::HasSoundOutput() {
+    return FServices->FSound.HasSoundOutput();
 }
-
-uint32_t TLinuxPlatform::WaveOutReadVolume(uint32_t Device, uint32_t& Volume) {
-    if (Device != 0) return mmBadDeviceId;
-    return FServices->FSound.ReadWord(Volume);
+bool TLinuxPlatform::ReadLevels(TSideLevels& Levels) {
+    return FServices->FSound.ReadLevels(Levels);
 }
-
-uint32_t TLinuxPlatform::WaveOutWriteVolume(uint32_t Device, uint32_t Volume) {
-    if (Device != 0) return mmBadDeviceId;
-    return FServices->FSound.WriteWord(Volume);
+bool TLinuxPlatform::WriteLevels(const TSideLevels& Levels) {
+    return FServices->FSound.WriteLevels(Levels);
 }
-
-uint32_t TLinuxPlatform::MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerGetLineInfoByComponentType) return mmNotSupported;
-    if (Line.ComponentType != mixerLineDstSpeakers) return mixerrInvalLine;
-    const uint32_t Channels = FServices->FSound.ChannelCount();
-    if (Channels == 0) return mmBadDeviceId;
-    Line.LineID = SpeakersLineId;
-    Line.Channels = Channels;
-    return mmNoError;
+bool TLinuxPlatform::HasSides() {
+    return FServices->FSound.HasSides();
 }
-
-uint32_t TLinuxPlatform::MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerGetLineControlsOneByType) return mmNotSupported;
-    if (Controls.LineID != SpeakersLineId) return mixerrInvalLine;
-    if (Controls.ControlType != mixerControlTypeVolume) return mixerrInvalControl;
-    if (!Controls.Control || Controls.Controls == 0) return mmInvalParam;
-    if (!FServices->FSound.Ready()) return mmBadDeviceId;
-    TMixerControl& Control = *Controls.Control;
-    Control.ControlID = MasterControlId;
-    Control.ControlType = mixerControlTypeVolume;
-    Control.Minimum = 0;
-    Control.Maximum = 65535;
-    return mmNoError;
+uint32_t TLinuxPlatform::WriteMasterLevel(uint16_t Level) {
+    return FServices->FSound.WriteMasterLevel(Level);
 }
-
-uint32_t TLinuxPlatform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                                uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerSetControlDetailsValue) return mmNotSupported;
-    if (Details.ControlID != MasterControlId) return mixerrInvalControl;
-    if (Details.Channels != 1 || Details.MultipleItems != 0 || Details.Value > 65535) return mmInvalParam;
-    return FServices->FSound.SetMaster(Details.Value);
-}
-
-bool TLinuxPlatform::PlayResourceSound(const std::string& Name, uint32_t Flags) {
-    const std::string Wave = EmbeddedSound(Lower(Name));
-    if (Wave.empty()) return false;
-    return FServices->FSound.Play(Wave, (Flags & sndAsync) == 0);
+bool TLinuxPlatform::PlayClip(const std::string& Name, bool Wait) {
+    return FServices->FSound.PlayClip(Name, Wait);
 }
 
 // ---- System actions -------------------------------------------------------------

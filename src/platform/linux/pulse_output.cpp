@@ -1,7 +1,8 @@
 #include "platform/linux/pulse_output.h"
 
-#include "platform/platform.h"
+#include "platform/linux/embedded_sounds.h"
 #include "base/errors.h"
+#include "sound/volume_word.h"
 #include "sound/wave_decode.h"
 
 #include <pulse/pulseaudio.h>
@@ -105,11 +106,9 @@ struct TPulseOutput::TState {
     pa_channel_map Map{};
     pa_cvolume Volume{};
     std::vector<TChannelSide> Sides;
-    TSilentSide Silent = TSilentSide::None;
     // Counts the writes of this client: a sink query sent before the last
     // write answers with a volume that write has already replaced.
     uint64_t WriteSeq = 0;
-    uint32_t Repairs = 0;
     std::function<void()> Changed;
     uint32_t Changes = 0;
 
@@ -132,9 +131,7 @@ struct TPulseOutput::TState {
     void QueryServer();
     void QuerySink(const std::string& SinkName);
     void TakeSink(const pa_sink_info& Info);
-    pa_cvolume Routed(pa_cvolume Volume) const;
     bool SetVolume(const pa_cvolume& NewVolume);
-    void KeepRouting();
     void StopAsync();
     void Finish(TPlayback& Playback);
 };
@@ -291,19 +288,12 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     Volume = Info.volume;
     Sides = SidesOfMap(Map);
     SinkKnown = true;
-    KeepRouting();
     EndStart();
     pa_threaded_mainloop_signal(Loop, 0);
     if (News) {
         ++Changes;
         if (Changed) Changed();
     }
-}
-
-pa_cvolume TPulseOutput::TState::Routed(pa_cvolume From) const {
-    if (Silent == TSilentSide::None || !HasSides(Sides)) return From;
-    SpreadWord(Sides, KeptRoutingWord(Silent, LevelOfVolume(pa_cvolume_max(&From))), From);
-    return From;
 }
 
 bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
@@ -313,12 +303,6 @@ bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
     Volume = NewVolume;
     ++WriteSeq;
     return true;
-}
-
-void TPulseOutput::TState::KeepRouting() {
-    const pa_cvolume Wanted = Routed(Volume);
-    if (pa_cvolume_equal(&Wanted, &Volume)) return;
-    if (SetVolume(Wanted)) ++Repairs;
 }
 
 void TPulseOutput::TState::StopAsync() {
@@ -407,11 +391,6 @@ uint32_t TPulseOutput::ChannelCount() {
     return F->Connected && F->SinkKnown ? F->Map.channels : 0;
 }
 
-uint32_t TPulseOutput::RoutingRepairs() {
-    TLoopLock Lock(F->Loop);
-    return F->Repairs;
-}
-
 uint32_t TPulseOutput::Changes() {
     TLoopLock Lock(F->Loop);
     return F->Changes;
@@ -420,32 +399,60 @@ uint32_t TPulseOutput::Changes() {
 uint32_t TPulseOutput::WriteWord(uint32_t Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     pa_cvolume NewVolume = F->Volume;
     SpreadWord(F->Sides, Word, NewVolume);
-    if (!F->SetVolume(NewVolume)) return mmError;
-    F->Silent = SilentSideOfWord(Word);
-    return mmNoError;
+    return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
 }
 
 uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     std::vector<float> Scalars;
     for (unsigned I = 0; I < F->Volume.channels; ++I)
         Scalars.push_back(ScalarFromLevel(LevelOfVolume(F->Volume.values[I])));
     Word = PackedWordFromScalars(F->Sides, Scalars);
-    return mmNoError;
+    return SoundOk;
 }
 
 uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     pa_cvolume NewVolume = F->Volume;
     pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
-    return F->SetVolume(F->Routed(NewVolume)) ? mmNoError : mmError;
+    return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
+}
+
+bool TPulseOutput::HasSoundOutput() {
+    return true;
+}
+
+bool TPulseOutput::ReadLevels(TSideLevels& Levels) {
+    uint32_t Word = 0;
+    if (ReadWord(Word) != SoundOk) return false;
+    Levels = LevelsOfWord(Word);
+    return true;
+}
+
+bool TPulseOutput::WriteLevels(const TSideLevels& Levels) {
+    return WriteWord(WordOfLevels(Levels)) == SoundOk;
+}
+
+bool TPulseOutput::HasSides() {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return !(F->Connected && F->SinkKnown) || ::HasSides(F->Sides);
+}
+
+uint32_t TPulseOutput::WriteMasterLevel(uint16_t Level) {
+    return SetMaster(Level);
+}
+
+bool TPulseOutput::PlayClip(const std::string& Name, bool Wait) {
+    const std::string Wave = EmbeddedSound(Name);
+    return !Wave.empty() && Play(Wave, Wait);
 }
 
 bool TPulseOutput::Play(const std::string& Wave, bool Sync) {

@@ -20,7 +20,7 @@ void TForm1::FormCreate() {
     FVolumeBuf = std::make_unique<uint32_t>(0);
     RegisterHotKeys();
     FIsNT = (FPlatform.SystemVersionWord() & 0x80000000u) == 0;
-    FHasWaveOut = FPlatform.WaveOutDeviceCount() != 0;
+    FHasWaveOut = FSoundPort.HasSoundOutput();
     FCreated = true;
     PlanClockTimer();
 }
