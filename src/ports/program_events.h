@@ -54,4 +54,13 @@ public:
     virtual void KeyCombinationPressed(const TKeyCombination& Combination) = 0;
     // A device came or went (a disc put into or taken out of a drive).
     virtual void DeviceChanged(TDeviceChange Change) = 0;
+
+    // ---- Sound output -----------------------------------------------------
+    // The sound output's level may no longer be the one the program knows:
+    // the output answered for the first time (at start, or back after it was
+    // away), another output became the default, or the level was changed
+    // outside the program (the desktop's mixer, the keyboard's volume keys).
+    // Never reported for the program's own writes. Called from the event
+    // loop, never from inside a call the program made.
+    virtual void SoundOutputChanged() = 0;
 };

@@ -1,9 +1,56 @@
 #pragma once
-// The sound output: the levels of the two channels and the master level, changes of the device, and the program's clips.
-// Owned by the core and spoken in the program's own words; a shell implements
-// it, the core tests use a recording fake.
+// The sound output: the levels of the two channels and the master level, and
+// the program's clips. Owned by the core and spoken in the program's own
+// words; a shell implements it, the core tests use a recording fake. A change
+// of the output (a new device, a level set elsewhere) reaches the program as
+// TProgramEvents::SoundOutputChanged.
+//
+// A level runs from 0 (silent) to 65535 (full); the program writes 655 times
+// a percentage. Calls come on the GUI thread only and never throw.
+#include <cstdint>
+#include <string>
+
+// The levels of the output's two sides.
+struct TSideLevels {
+    uint16_t Left = 0;
+    uint16_t Right = 0;
+};
+
+inline bool operator==(const TSideLevels& A, const TSideLevels& B) {
+    return A.Left == B.Left && A.Right == B.Right;
+}
+inline bool operator!=(const TSideLevels& A, const TSideLevels& B) {
+    return !(A == B);
+}
 
 class TSoundPort {
 public:
     virtual ~TSoundPort() = default;
+
+    // Whether the machine has a sound output at all; asked once, at start.
+    virtual bool HasSoundOutput() = 0;
+
+    // The output's levels now: its first left-side channel's and its first
+    // right-side channel's (an output without sides gives its one level on
+    // both), rounded to the nearest level. False when the output cannot be
+    // read (there is none, or it is away); Levels is then unchanged.
+    virtual bool ReadLevels(TSideLevels& Levels) = 0;
+    // Sets the levels: every left-side channel takes Left, every right-side
+    // one Right, a centre one the lower of the two; an output without sides
+    // takes Left. False when the output refused or is away.
+    virtual bool WriteLevels(const TSideLevels& Levels) = 0;
+    // Whether the output has a left and a right side, so that one of them can
+    // be silenced alone (a mono output has not).
+    virtual bool HasSides() { return true; }
+
+    // Sets the master level, the one volume of the whole output, keeping the
+    // balance between its channels. 0 on success; otherwise the system's
+    // number for the failure, which the user is shown.
+    virtual uint32_t WriteMasterLevel(uint16_t Level) = 0;
+
+    // Plays a clip the program carries, by its lower-case name ("timenow",
+    // "ripe"). Wait: returns when it has been heard; otherwise returns at once
+    // and a later clip replaces one still playing. False when it could not
+    // be played.
+    virtual bool PlayClip(const std::string& Name, bool Wait) = 0;
 };

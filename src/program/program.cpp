@@ -152,3 +152,7 @@ void TProgram::KeyCombinationPressed(const TKeyCombination& Combination) {
 void TProgram::DeviceChanged(TDeviceChange Change) {
     Forward(&TProgramEvents::DeviceChanged, Change);
 }
+
+void TProgram::SoundOutputChanged() {
+    Forward(&TProgramEvents::SoundOutputChanged);
+}

@@ -78,6 +78,7 @@ public:
     void ClockChanged() override;
     void KeyCombinationPressed(const TKeyCombination& Combination) override;
     void DeviceChanged(TDeviceChange Change) override;
+    void SoundOutputChanged() override;
 
 private:
     // Passes an event on to the main window, if it is still there; an error

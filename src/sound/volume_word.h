@@ -1,6 +1,8 @@
 #pragma once
 // The packed volume word of a wave output device: the left channel's level in
 // the low 16 bits, the right channel's in the high 16 bits, each 0 to 65535.
+#include "ports/sound_port.h"
+
 #include <cstdint>
 
 inline uint32_t PackVolume(uint32_t Left, uint32_t Right) {
@@ -11,6 +13,14 @@ inline uint32_t LeftLevel(uint32_t Word) {
 }
 inline uint32_t RightLevel(uint32_t Word) {
     return Word >> 16;
+}
+
+// The word as the levels of the two sides, and back.
+inline TSideLevels LevelsOfWord(uint32_t Word) {
+    return TSideLevels{static_cast<uint16_t>(LeftLevel(Word)), static_cast<uint16_t>(RightLevel(Word))};
+}
+inline uint32_t WordOfLevels(const TSideLevels& Levels) {
+    return PackVolume(Levels.Left, Levels.Right);
 }
 
 // Channel switch positions.

@@ -201,7 +201,7 @@ TEST_F(THotKeys, RunButtonRunsEachRowsOwnAction) {
         {3, "音量0", nullptr},
         {4, "左右声道均衡", nullptr},
         {5, "现在时刻:", nullptr},
-        {6, "", "PlayResourceSound("},
+        {6, "", "PlayClip("},
         {7, "Tembrel正准备关闭...", nullptr},
         {8, "Tembrel正准备关机...", nullptr},
         {9, "", "MoveCdDoor(Open)"},

@@ -11,10 +11,10 @@ TEST_F(TLifetime, CreationStepsRunInOrder) {
     std::vector<std::string> Steps;
     for (const std::string& Line : P.Log)
         if (Line.rfind("ReadWholeFile", 0) == 0 || Line == "HoldKeyCombination(0,Shift+Left)" ||
-            Line.rfind("KeepAwake", 0) == 0 || Line == "WaveOutDeviceCount")
+            Line.rfind("KeepAwake", 0) == 0 || Line == "HasSoundOutput")
             Steps.push_back(Line.substr(0, Line.find('(')));
     EXPECT_EQ(Steps, (std::vector<std::string>{"ReadWholeFile", "HoldKeyCombination", "KeepAwake",
-                                               "WaveOutDeviceCount"}));
+                                               "HasSoundOutput"}));
     EXPECT_FALSE(Form->Visible());
 }
 

@@ -46,7 +46,7 @@ TEST_F(TSystemActions, SystemFlagsComeFromThePowerOffAndTheDeviceCount) {
     } Cases[] = {{true, 1, true, true}, {false, 0, false, false}};
     for (const auto& Case : Cases) {
         P.PowerOffCapable = Case.CanPowerOff;
-        P.WaveDevices = Case.Devices;
+        P.HasOutput = Case.Devices != 0;
         Create();
         EXPECT_EQ(Form->FIsNT, Case.IsNT);
         EXPECT_EQ(Form->FHasWaveOut, Case.HasWaveOut);

@@ -186,12 +186,12 @@ namespace {
 std::vector<std::string> ReportSteps(const TTimeForm& T) {
     std::vector<std::string> Steps;
     for (const std::string& Line :
-         T.Lines({"Notice(", "PlayResourceSound(ripe", "PlayResourceSound(timenow"})) {
-        if (Line == "PlayResourceSound(ripe,0x40004)")
+         T.Lines({"Notice(", "PlayClip(ripe", "PlayClip(timenow"})) {
+        if (Line == "PlayClip(ripe)")
             Steps.push_back("chime");
-        else if (Line == "PlayResourceSound(ripe,0x40005)")
+        else if (Line == "PlayClip(ripe,async)")
             Steps.push_back("chime async");
-        else if (Line == "PlayResourceSound(timenow,0x40004)")
+        else if (Line == "PlayClip(timenow)")
             Steps.push_back("speak");
         else
             Steps.push_back(Line);
@@ -237,8 +237,8 @@ TEST(HourlyReport, ProcessesMessagesAroundTheChimeBeforeSpeaking) {
     ASSERT_GE(T.P.Log.size(), 5u);
     EXPECT_EQ(
         std::vector<std::string>(T.P.Log.begin(), T.P.Log.begin() + 5),
-        (std::vector<std::string>{"ProcessMessages", "PlayResourceSound(ripe,0x40004)", "ProcessMessages",
-                                  "ProcessMessages", "PlayResourceSound(timenow,0x40004)"}));
+        (std::vector<std::string>{"ProcessMessages", "PlayClip(ripe)", "ProcessMessages",
+                                  "ProcessMessages", "PlayClip(timenow)"}));
 }
 
 TEST(HourlyReport, MovesThePickerToTodayWithoutArmingTheAlarm) {

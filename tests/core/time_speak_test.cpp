@@ -7,7 +7,7 @@
 namespace {
 
 std::string Play(const std::string& Clip) {
-    return "PlayResourceSound(" + Clip + ",0x40004)";
+    return "PlayClip(" + Clip + ")";
 }
 
 } // namespace
@@ -86,7 +86,7 @@ TEST(ShowTimeNow, ShowsTheTimeAndSpeaksWhenAsked) {
     TTimeForm T;
     T.P.SetTime("2026-12-15 21:05:07");
     T.F.ShowTimeNow(); // the notice is in 24-hour form whatever the phrasing
-    EXPECT_EQ(T.Lines({"Notice(", "PlayResourceSound"}),
+    EXPECT_EQ(T.Lines({"Notice(", "PlayClip"}),
               (std::vector<std::string>{"Notice(现在时刻:21:05:07)", Play("timenow"), Play("em"), Play("t09"),
                                         Play("point"), Play("t00"), Play("t05"), Play("min")}));
 
@@ -94,7 +94,7 @@ TEST(ShowTimeNow, ShowsTheTimeAndSpeaksWhenAsked) {
     Quiet.F.FlatCheckBoxQuery.SetChecked(false);
     Quiet.P.SetTime("2026-12-15 09:05:07");
     Quiet.F.ShowTimeNow();
-    EXPECT_EQ(Quiet.Lines({"Notice(", "PlayResourceSound"}),
+    EXPECT_EQ(Quiet.Lines({"Notice(", "PlayClip"}),
               (std::vector<std::string>{"Notice(现在时刻:09:05:07)"}));
     EXPECT_TRUE(Quiet.P.Sounds.empty());
 }

@@ -27,7 +27,7 @@ TEST_F(TVolume, ChannelCommandsRouteTheSliderLevel) {
     Form->Menu_SteriovolClick(nullptr);
     EXPECT_EQ(Notice(), "左右声道均衡");
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000), Write(0x00006658), Write(0x66586658)}));
-    EXPECT_TRUE(P.Calls("WaveOutReadVolume").empty());
+    EXPECT_TRUE(P.Calls("ReadLevels").empty());
 }
 
 TEST_F(TVolume, ChoosingThePositionAlreadySetWritesNothingButConfirms) {
@@ -100,9 +100,7 @@ TEST_F(TVolume, MasterModeSetsTheMixerAndStepsStillWriteWave) {
     Form->VrTrackBar1.SetPosition(10);
     EXPECT_EQ(P.MasterLevel, 6550u);
     EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ(P.Calls("MixerGetLineInfo").front(), "MixerGetLineInfo(0,4,3)");
-    EXPECT_EQ(P.Calls("MixerGetLineControls").front(), "MixerGetLineControls(0,0xffff0000,0x50030001,1,2)");
-    EXPECT_EQ(P.Calls("MixerSetControlDetails").front(), "MixerSetControlDetails(0,7,1,0,6550,0)");
+    EXPECT_EQ(P.Calls("WriteMasterLevel").front(), "WriteMasterLevel(6550)");
 
     Form->SelectLeftChannel();
     EXPECT_EQ(P.MasterLevel, 0u); // the master volume cannot be routed: left only silences it
@@ -116,16 +114,16 @@ TEST_F(TVolume, MasterModeSetsTheMixerAndStepsStillWriteWave) {
 }
 
 TEST_F(TVolume, FailuresCarryTheirTextsAndEndTheCommand) {
-    P.WaveWriteResult = 5;
+    P.WriteOk = false;
     EXPECT_EQ(ErrorText([&] { Form->VrTrackBar1.SetPosition(30); }), "无法调节音量.");
     // The slider keeps its position; the displays keep their state.
     EXPECT_EQ(Form->VrTrackBar1.Position(), 30);
     EXPECT_EQ(Form->VrNum1.Value(), 0);
     EXPECT_EQ(Form->FVolPercent, 0);
 
-    P.WaveWriteResult = mmNoError;
+    P.WriteOk = true;
     Form->FlatRadioButtonMaster.Click();
-    P.MixerLineResult = mixerrInvalLine;
+    P.MasterResult = 1024; // the system's number for a mixer without a speakers line
     EXPECT_EQ(ErrorText([&] { Form->SelectLeftChannel(); }),
               "SetMasterVolume failure, multimedia system error #1024");
     EXPECT_FALSE(Bar->Showing()); // the notice is not shown
@@ -247,4 +245,79 @@ TEST_F(TVolume, OutOfRangeSetsClampAndRunNoChangeAtTheBound) {
     Form->VrSwitch1.SetOffset(7);
     EXPECT_EQ(Form->VrSwitch1.Offset(), 2);
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(0x66580000)}));
+}
+
+TEST_F(TVolume, StepsAndChannelCommandsStartFromTheLevelTheOutputHolds) {
+    // The shell reports the output as it answers at start: the sink at 50 %.
+    P.WaveVolume = PackVolume(32768, 32768);
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(Writes().empty()) << "the level is only shown";
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
+    EXPECT_EQ(Form->VrNum1.Value(), 50);
+    EXPECT_EQ(Form->VrLevelBar1.Position(), 50);
+    EXPECT_EQ(Form->FVolPercent, 50);
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 51, 655 * 51)));
+    EXPECT_EQ(Notice(), "音量51");
+
+    // Set to 30 % elsewhere, then a step.
+    P.WaveVolume = PackVolume(19661, 19661);
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(Writes().empty());
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 31, 655 * 31)));
+    EXPECT_EQ(Notice(), "音量31");
+
+    // Set to 40 % elsewhere, then left only.
+    P.WaveVolume = PackVolume(26214, 26214);
+    Form->SoundOutputChanged();
+    P.ClearLog();
+    Form->SelectLeftChannel();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Write(PackVolume(655 * 40, 0))}));
+}
+
+TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
+    for (const bool Master : {false, true}) {
+        Create();
+        if (Master) Form->FlatRadioButtonMaster.Click();
+        P.WaveVolume = PackVolume(26214, 26214);
+        Form->SoundOutputChanged();
+        Form->SelectLeftChannel();
+        // Raised to 60 % elsewhere on both sides: in wave mode the right is
+        // silenced again (in master mode the routing silenced the master, not
+        // a side); the level is kept.
+        P.WaveVolume = PackVolume(39322, 39322);
+        P.MasterLevel.reset();
+        P.ClearLog();
+        Form->SoundOutputChanged();
+        EXPECT_EQ(Writes(), Master ? std::vector<std::string>{}
+                                   : std::vector<std::string>{Write(PackVolume(39322, 0))});
+        EXPECT_FALSE(P.MasterLevel.has_value()) << Master;
+        P.ClearLog();
+        EXPECT_EQ(Form->VrSwitch1.Offset(), cpLeftOnly);
+        EXPECT_EQ(Form->VrTrackBar1.Position(), 60);
+        Form->Menu_AddVolClick(nullptr);
+        EXPECT_EQ(Writes(), (std::vector<std::string>{Write(PackVolume(655 * 61, 0))})) << Master;
+        EXPECT_EQ(Notice(), "左声道音量61");
+    }
+}
+
+TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
+    Form->VrTrackBar1.SetPosition(35);
+    P.WaveVolume = PackVolume(65535, 65535);
+    P.ReadOk = false;
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_EQ(Form->VrTrackBar1.Position(), 35);
+    EXPECT_EQ(Form->FVolPercent, 35);
+    Form->Menu_AddVolClick(nullptr);
+    EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 36, 655 * 36)));
+
+    // After the end nothing is read any more.
+    Form->FormDestroy();
+    P.ReadOk = true;
+    P.ClearLog();
+    Form->SoundOutputChanged();
+    EXPECT_TRUE(P.Log.empty());
 }

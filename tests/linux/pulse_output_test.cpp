@@ -2,11 +2,13 @@
 // server's view is read with pactl, as a desktop mixer would see it.
 #include "platform/linux/pulse_output.h"
 
-#include "platform/platform.h"
+#include "sound/routing_keeper.h"
+#include "sound/volume_word.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,10 +38,13 @@ protected:
         ASSERT_NE(mkdtemp(Template), nullptr);
         FDir = Template;
         StartServer("tembrel_sink");
-        FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server());
+        FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [this] { ++FReports; });
+        FProgram = std::make_unique<TRoutingKeeper>(*FOutput);
         ASSERT_TRUE(FOutput->Ready());
+        FAnswered = FReports; // the first sink
     }
     void TearDown() override {
+        FProgram.reset();
         FOutput.reset();
         StopServer();
         Capture("rm -rf '" + FDir + "'");
@@ -72,8 +77,25 @@ protected:
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
     }
 
+    // The program's part: writes that set the routing, and the answer to a
+    // report of the output (the program reads the levels, putting its
+    // routing back), given here on the test's thread once the report came.
+    bool Write(uint32_t Word) { return FProgram->WriteLevels(LevelsOfWord(Word)); }
+    void AnswerReport() {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (FReports == FAnswered && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_NE(FReports, FAnswered) << "no report of the output";
+        FAnswered = FReports;
+        TSideLevels Levels;
+        FProgram->ReadLevels(Levels);
+    }
+
     std::string FDir;
     std::unique_ptr<TPulseOutput> FOutput;
+    std::unique_ptr<TRoutingKeeper> FProgram;
+    std::atomic<uint32_t> FReports{0};
+    uint32_t FAnswered = 0;
 };
 
 // The volume that a level stands for: level / 65535 of the normal volume.
@@ -119,11 +141,11 @@ TEST_F(PulseOutput, WordGoesToTheChannelsAndReadsBack) {
         {(uint32_t(655) << 16) | 1, {1, Raw(655)}},
     };
     for (const TCase& Case : Cases) {
-        ASSERT_EQ(FOutput->WriteWord(Case.Word), mmNoError);
+        ASSERT_EQ(FOutput->WriteWord(Case.Word), SoundOk);
         WaitForVolumes(Case.Volumes);
         EXPECT_EQ(SinkVolumes(), Case.Volumes) << std::hex << Case.Word;
         uint32_t Read = 0;
-        ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+        ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
         EXPECT_EQ(Read, Case.Word);
     }
 }
@@ -134,74 +156,84 @@ TEST_F(PulseOutput, ReadRoundsToTheNearestLevelAndClampsAbove100) {
     WaitForVolumes({32767, 98304});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     uint32_t Read = 0;
-    ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+    ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
     EXPECT_EQ(Read, (uint32_t(65535) << 16) | 32767); // 32767 * 65535 / 65536 = 32766.5
 }
 
 TEST_F(PulseOutput, RoutingStaysPutAfterAChangeElsewhere) {
-    ASSERT_EQ(FOutput->WriteWord(655 * 50), mmNoError); // left only
+    ASSERT_TRUE(Write(655 * 50)); // left only
     WaitForVolumes({Percent(50), 0});
+    const auto Start = std::chrono::steady_clock::now();
     Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
-    const auto Took = WaitForVolumes({PactlPercent(70), 0});
+    AnswerReport();
+    WaitForVolumes({PactlPercent(70), 0});
+    const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(70), 0}));
     EXPECT_LT(Took.count(), 1000);
     std::printf("routing put back after %lld ms (pactl polling included)\n", (long long)Took.count());
     // Relative steps (volume keys) follow the loudest channel.
     Pactl("set-sink-volume @DEFAULT_SINK@ -10%");
+    AnswerReport();
     WaitForVolumes({PactlPercent(60), 0});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(60), 0}));
     // Right only, then both: with both sides playing nothing is put back.
-    FOutput->WriteWord(uint32_t(655 * 40) << 16);
+    Write(uint32_t(655 * 40) << 16);
     Pactl("set-sink-volume @DEFAULT_SINK@ 30% 80%");
+    AnswerReport();
     WaitForVolumes({0, PactlPercent(80)});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, PactlPercent(80)}));
-    FOutput->WriteWord(655 * 40 * 0x10001);
+    Write(655 * 40 * 0x10001);
     WaitForVolumes({Percent(40), Percent(40)});
-    const uint32_t RepairsBefore = FOutput->RoutingRepairs();
+    const uint32_t RepairsBefore = FProgram->Repairs();
     Pactl("set-sink-volume @DEFAULT_SINK@ 20% 90%");
+    AnswerReport();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(20), PactlPercent(90)}));
-    EXPECT_EQ(FOutput->RoutingRepairs(), RepairsBefore);
+    EXPECT_EQ(FProgram->Repairs(), RepairsBefore);
 }
 
 TEST_F(PulseOutput, OwnWritesAreNotRepaired) {
-    const uint32_t Before = FOutput->RoutingRepairs();
+    const uint32_t Before = FProgram->Repairs();
     for (uint32_t P = 10; P <= 60; P += 10) {
-        FOutput->WriteWord(655 * P);
-        FOutput->WriteWord(uint32_t(655 * P) << 16);
+        Write(655 * P);
+        Write(uint32_t(655 * P) << 16);
     }
     WaitForVolumes({0, Percent(60)});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, Percent(60)}));
-    EXPECT_EQ(FOutput->RoutingRepairs(), Before);
+    EXPECT_EQ(FReports, FAnswered) << "own writes are no news";
+    TSideLevels Levels;
+    FProgram->ReadLevels(Levels);
+    EXPECT_EQ(FProgram->Repairs(), Before);
 }
 
 TEST_F(PulseOutput, MasterKeepsTheRatioAndTheRouting) {
     Pactl("set-sink-volume @DEFAULT_SINK@ 40% 20%");
     WaitForVolumes({PactlPercent(40), PactlPercent(20)});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(FOutput->SetMaster(655 * 80), mmNoError);
+    ASSERT_EQ(FProgram->WriteMasterLevel(655 * 80), SoundOk);
     const std::vector<uint32_t> Now = SinkVolumes();
     ASSERT_EQ(Now.size(), 2u);
     EXPECT_NEAR(Now[0], Percent(80), 2);
     EXPECT_NEAR(double(Now[1]) / Now[0], 0.5, 0.001);
     // Left only, then master: the right stays silent, even from silence.
-    FOutput->WriteWord(655 * 30);
-    FOutput->SetMaster(0);
-    FOutput->SetMaster(655 * 90);
+    Write(655 * 30);
+    FProgram->WriteMasterLevel(0);
+    FProgram->WriteMasterLevel(655 * 90);
     WaitForVolumes({Percent(90), 0});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(90), 0}));
 }
 
 TEST_F(PulseOutput, NewDefaultSinkGetsTheRoutingAtItsOwnLevel) {
-    FOutput->WriteWord(uint32_t(655 * 50) << 16); // right only
+    Write(uint32_t(655 * 50) << 16); // right only
     Pactl("load-module module-null-sink sink_name=second channels=2");
     Pactl("set-sink-volume second 35%");
     Pactl("set-default-sink second");
+    AnswerReport();
     WaitForVolumes({0, PactlPercent(35)}, "second");
     EXPECT_EQ(SinkVolumes("second"), (std::vector<uint32_t>{0, PactlPercent(35)}));
     uint32_t Read = 0;
-    ASSERT_EQ(FOutput->ReadWord(Read), mmNoError);
+    ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
     EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(35) * 65535.0 / 65536)) << 16);
 }
 
@@ -209,14 +241,14 @@ TEST_F(PulseOutput, NewDefaultSinkGetsTheRoutingAtItsOwnLevel) {
 // waits for it and acts; without a server the first call answers at once.
 TEST_F(PulseOutput, TheFirstCallWaitsForTheConnectionUnderWay) {
     FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server());
-    EXPECT_EQ(FOutput->WriteWord(655 * 30 * 0x10001), mmNoError);
+    EXPECT_EQ(FOutput->WriteWord(655 * 30 * 0x10001), SoundOk);
     WaitForVolumes({Percent(30), Percent(30)});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(30), Percent(30)}));
 
     TPulseOutput Missing("Tembrel test", "unix:" + FDir + "/none");
     uint32_t Read = 0;
-    EXPECT_EQ(Missing.ReadWord(Read), mmBadDeviceId);
-    EXPECT_EQ(Missing.WriteWord(655 * 10), mmBadDeviceId);
+    EXPECT_EQ(Missing.ReadWord(Read), SoundNoDevice);
+    EXPECT_EQ(Missing.WriteWord(655 * 10), SoundNoDevice);
 }
 
 TEST_F(PulseOutput, SurroundAndMonoSinks) {
@@ -233,6 +265,7 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
     const uint32_t L = Percent(60), R = Percent(20);
     WaitForVolumes({L, R, R, R, L, R}, "surround");
     EXPECT_EQ(SinkVolumes("surround"), (std::vector<uint32_t>{L, R, R, R, L, R}));
+    EXPECT_TRUE(FOutput->HasSides());
 
     Pactl("set-default-sink mono");
     const auto Deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -242,28 +275,30 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
     FOutput->WriteWord((uint32_t(655 * 20) << 16) | 655 * 60); // one channel: the low word
     WaitForVolumes({L}, "mono");
     EXPECT_EQ(SinkVolumes("mono"), (std::vector<uint32_t>{L}));
+    EXPECT_FALSE(FOutput->HasSides()) << "no side to silence alone";
 }
 
 TEST_F(PulseOutput, ServerAwayAnswersBadDeviceAndComesBackWithTheRouting) {
-    FOutput->WriteWord(655 * 50); // left only
+    Write(655 * 50); // left only
     StopServer();
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     uint32_t Read = 0;
     const auto Start = std::chrono::steady_clock::now();
-    EXPECT_EQ(FOutput->ReadWord(Read), mmBadDeviceId);
-    EXPECT_EQ(FOutput->WriteWord(655 * 10), mmBadDeviceId);
-    EXPECT_EQ(FOutput->SetMaster(655 * 10), mmBadDeviceId);
+    EXPECT_EQ(FOutput->ReadWord(Read), SoundNoDevice);
+    EXPECT_EQ(FOutput->WriteWord(655 * 10), SoundNoDevice);
+    EXPECT_EQ(FOutput->SetMaster(655 * 10), SoundNoDevice);
     EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(50)); // no waiting
     EXPECT_EQ(FOutput->ChannelCount(), 0u);
 
     StartServer("tembrel_sink"); // a fresh server: both channels at 100 %
     ASSERT_TRUE(FOutput->WaitReady(3000));
+    AnswerReport();
     WaitForVolumes({65536, 0});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{65536, 0}));
-    EXPECT_EQ(FOutput->WriteWord(655 * 40 * 0x10001), mmNoError);
+    EXPECT_EQ(FOutput->WriteWord(655 * 40 * 0x10001), SoundOk);
 }
 
 TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
@@ -285,4 +320,43 @@ TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
     EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 1) << Inputs;
 
     EXPECT_FALSE(FOutput->Play("not a wave file", true));
+}
+
+// The program hears of every change it did not make: the first sink, a
+// change made elsewhere, a new default sink
+// and the server back; never of its own writes.
+TEST_F(PulseOutput, ChangesReportedAreThoseMadeElsewhere) {
+    auto WaitForChanges = [this](uint32_t Wanted) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (FOutput->Changes() < Wanted && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // and no more come
+        return FOutput->Changes();
+    };
+    std::atomic<int> Calls{0};
+    FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [&Calls] { ++Calls; });
+    EXPECT_EQ(WaitForChanges(1), 1u) << "the first sink";
+
+    for (uint32_t P = 10; P <= 60; P += 10) {
+        FOutput->WriteWord(655 * P * 0x10001);
+        FOutput->WriteWord(655 * P);
+        FOutput->SetMaster(655 * P);
+    }
+    EXPECT_EQ(WaitForChanges(2), 1u) << "own writes";
+
+    // Raised elsewhere: one report, and the level is there to be read.
+    Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
+    EXPECT_EQ(WaitForChanges(2), 2u);
+    uint32_t Read = 0;
+    ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
+    EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(70) * 65535.0 / 65536)) * 0x10001);
+
+    Pactl("load-module module-null-sink sink_name=second channels=2");
+    Pactl("set-default-sink second");
+    EXPECT_EQ(WaitForChanges(3), 3u) << "a new default sink";
+
+    StopServer();
+    StartServer("tembrel_sink");
+    EXPECT_EQ(WaitForChanges(4), 4u) << "the server back";
+    EXPECT_EQ(Calls, 4);
 }

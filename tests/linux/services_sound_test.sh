@@ -1,7 +1,8 @@
 #!/bin/sh
 # The main job on real sound: another program (paplay) plays a stereo tone
 # into the sound server while another window has the focus; the hotkeys route
-# and step it, measured on a recording of the sink's monitor. Then: routing
+# and step it, measured on a recording of the sink's monitor; the keys go on
+# from the level set elsewhere. Then: routing
 # that stays put under a mixer elsewhere, the tray menu and the main window
 # that change nothing, a new default sink, the sound server stopped and
 # started, and the talking clock heard.
@@ -21,6 +22,31 @@ tone_start
 tembrel_start
 check "Tembrel runs" kill -0 "$tembrel_pid"
 focus_holder_focus
+
+# ---- The keys start from the level the user hears -------------------------------
+# The level is taken at start and after every change made elsewhere (here
+# pactl, as the desktop's mixer or the keyboard's volume keys do it).
+hotkey shift+Up
+check "the first Shift+Up goes on from the sink's 50 % ($(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$(raw_of_level 33405) $(raw_of_level 33405)"
+pactl set-sink-volume "$sink" 30%
+sleep 0.3
+hotkey shift+Up
+check "Shift+Up after 30 % set elsewhere gives 31 % ($(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$(raw_of_level 20305) $(raw_of_level 20305)"
+pactl set-sink-volume "$sink" 40%
+sleep 0.3
+hotkey shift+Left
+check "Shift+Left after 40 % set elsewhere gives left 40 %, right 0 ($(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$(raw_of_level 26200) 0"
+pactl set-sink-volume "$sink" 60%
+sleep 0.3
+hotkey shift+Up
+check "routed left, 60 % set elsewhere, then Shift+Up: left 61 %, right silent ($(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$(raw_of_level 39955) 0"
+hotkey shift+Return
+pactl set-sink-volume "$sink" 50%
+sleep 0.3
 
 # ---- The main job ---------------------------------------------------------------
 # The sink at 50 %: the first channel command takes the level 50 from it.
@@ -89,6 +115,8 @@ check "Tembrel survives the sound server's end" kill -0 "$tembrel_pid"
 desktop_wait 5 volumes_are "$sink" "0 65536"
 check "the routing is applied to the server that came back ($(sink_volumes "$sink"))" \
   test "$(sink_volumes "$sink")" = "0 65536"
+pactl set-sink-volume "$sink" 50%
+sleep 0.3
 tone_start
 hotkey shift+Left
 check "after the restart Shift+Left routes again: left at the level" level_near 1 "$(expected_db 32750)"

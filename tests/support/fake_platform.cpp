@@ -41,51 +41,37 @@ void TFakePlatform::SetTime(const std::string& Text) {
     Time = DecodeDateTime(EncodeDate(Y, Mo, D) + EncodeTime(H, Mi, S, 0));
 }
 
-uint32_t TFakePlatform::WaveOutDeviceCount() {
-    Log.push_back("WaveOutDeviceCount");
-    return WaveDevices;
+bool TFakePlatform::HasSoundOutput() {
+    Log.push_back("HasSoundOutput");
+    return HasOutput;
 }
 
-uint32_t TFakePlatform::WaveOutReadVolume(uint32_t Device, uint32_t& Volume) {
-    Log.push_back(Format("WaveOutReadVolume(%u)", Device));
-    if (WaveReadResult == mmNoError) Volume = WaveVolume;
-    return WaveReadResult;
+bool TFakePlatform::ReadLevels(TSideLevels& Levels) {
+    Log.push_back("ReadLevels");
+    if (ReadOk) Levels = TSideLevels{uint16_t(WaveVolume & 0xFFFF), uint16_t(WaveVolume >> 16)};
+    return ReadOk;
 }
 
-uint32_t TFakePlatform::WaveOutWriteVolume(uint32_t Device, uint32_t Volume) {
-    Log.push_back(Format("WaveOutWriteVolume(%u,0x%08x)", Device, Volume));
-    if (WaveWriteResult == mmNoError) WaveVolume = Volume;
-    return WaveWriteResult;
+bool TFakePlatform::WriteLevels(const TSideLevels& Levels) {
+    Log.push_back(Format("WriteLevels(%u,%u)", unsigned(Levels.Left), unsigned(Levels.Right)));
+    if (WriteOk) WaveVolume = uint32_t(Levels.Left) | (uint32_t(Levels.Right) << 16);
+    return WriteOk;
 }
 
-uint32_t TFakePlatform::MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) {
-    Log.push_back(Format("MixerGetLineInfo(%u,%u,%u)", Mixer, Line.ComponentType, Flags));
-    if (MixerLineResult == mmNoError) Line.LineID = MixerLineID;
-    return MixerLineResult;
+bool TFakePlatform::HasSides() {
+    Log.push_back("HasSides");
+    return Sides;
 }
 
-uint32_t TFakePlatform::MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) {
-    Log.push_back(Format("MixerGetLineControls(%u,0x%08x,0x%08x,%u,%u)", Mixer, Controls.LineID,
-                         Controls.ControlType, Controls.Controls, Flags));
-    if (MixerControlsResult == mmNoError && Controls.Control) {
-        Controls.Control->ControlID = MixerControlID;
-        Controls.Control->ControlType = Controls.ControlType;
-        Controls.Control->Maximum = 65535;
-    }
-    return MixerControlsResult;
+uint32_t TFakePlatform::WriteMasterLevel(uint16_t Level) {
+    Log.push_back(Format("WriteMasterLevel(%u)", unsigned(Level)));
+    if (MasterResult == 0) MasterLevel = Level;
+    return MasterResult;
 }
 
-uint32_t TFakePlatform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                               uint32_t Flags) {
-    Log.push_back(Format("MixerSetControlDetails(%u,%u,%u,%u,%u,%u)", Mixer, Details.ControlID,
-                         Details.Channels, Details.MultipleItems, Details.Value, Flags));
-    if (MixerSetResult == mmNoError) MasterLevel = Details.Value;
-    return MixerSetResult;
-}
-
-bool TFakePlatform::PlayResourceSound(const std::string& Name, uint32_t Flags) {
-    Log.push_back(Format("PlayResourceSound(%s,0x%x)", Name.c_str(), Flags));
-    Sounds.push_back((Flags & sndAsync) ? Name + " async" : Name);
+bool TFakePlatform::PlayClip(const std::string& Name, bool Wait) {
+    Log.push_back(Wait ? "PlayClip(" + Name + ")" : "PlayClip(" + Name + ",async)");
+    Sounds.push_back(Wait ? Name : Name + " async");
     return PlayResult;
 }
 

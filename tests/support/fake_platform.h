@@ -1,7 +1,7 @@
 #pragma once
 // A recording fake of the platform. Every call is appended to Log as one line
-// ("WaveOutWriteVolume(0,0x00007fee)"), so tests can check what happened and
-// in which order; the public fields script what the calls answer.
+// ("WriteLevels(32750,0)"), so tests can check what happened and in which
+// order; the public fields script what the calls answer.
 #include "platform/platform.h"
 
 #include <deque>
@@ -28,15 +28,12 @@ public:
     void ClearLog() { Log.clear(); }
 
     // Sound output.
-    uint32_t WaveDevices = 1;
-    uint32_t WaveVolume = 0; // what device 0 holds
-    uint32_t WaveReadResult = mmNoError;
-    uint32_t WaveWriteResult = mmNoError;
-    uint32_t MixerLineResult = mmNoError;
-    uint32_t MixerControlsResult = mmNoError;
-    uint32_t MixerSetResult = mmNoError;
-    uint32_t MixerLineID = 0xFFFF0000;
-    uint32_t MixerControlID = 7;
+    bool HasOutput = true;
+    uint32_t WaveVolume = 0; // the levels the output holds, as a packed word
+    bool ReadOk = true;
+    bool WriteOk = true;
+    bool Sides = true;
+    uint32_t MasterResult = 0;           // what WriteMasterLevel answers
     std::optional<uint32_t> MasterLevel; // last master level set
     bool PlayResult = true;
     std::vector<std::string> Sounds; // "name" or "name async"
@@ -87,14 +84,12 @@ public:
     void SetTime(const std::string& Text);
 
     // TPlatform
-    uint32_t WaveOutDeviceCount() override;
-    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override;
-    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
-    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
-    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                    uint32_t Flags) override;
-    bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    bool HasSides() override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;

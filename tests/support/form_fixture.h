@@ -49,10 +49,11 @@ protected:
     }
 
     std::string Notice() const { return Bar->RxLabelInfo.Caption(); }
-    std::vector<std::string> Writes() const { return P.Calls("WaveOutWriteVolume"); }
+    std::vector<std::string> Writes() const { return P.Calls("WriteLevels"); }
+    // The write of a packed word's levels, as the fake logs it.
     static std::string Write(uint32_t Word) {
         char Text[48];
-        std::snprintf(Text, sizeof Text, "WaveOutWriteVolume(0,0x%08x)", Word);
+        std::snprintf(Text, sizeof Text, "WriteLevels(%u,%u)", Word & 0xFFFF, Word >> 16);
         return Text;
     }
 };

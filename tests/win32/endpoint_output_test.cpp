@@ -1,6 +1,8 @@
 // The sound output on Windows Vista and later: the default render endpoint's
 // volume, through fakes of the core audio objects.
 #include "platform/win32/audio/sound_output.h"
+#include "sound/routing_keeper.h"
+#include "sound/volume_word.h"
 #include "support/fake_platform.h"
 #include "ui/main_window/uwavvolume.h"
 #include "win32/fake_core_audio.h"
@@ -18,8 +20,9 @@ namespace {
 constexpr DWORD Windows7 = 0x1DB10106; // GetVersion: 6.1, build 7601
 constexpr float Half = 32750 / 65535.0f;
 
-// One endpoint with its volume, a system that has it as the default, and a
-// sound output on top.
+// One endpoint with its volume, a system that has it as the default, a
+// sound output on top, and the program's way to it that keeps the routing,
+// answering the output's reports as the program does.
 struct TEndpointRig {
     TFakeWinmm Winmm;
     TComPtr<TFakeEndpointVolume> Volume;
@@ -27,6 +30,7 @@ struct TEndpointRig {
     TComPtr<TFakeEnumerator> Enumerator = MakeFake<TFakeEnumerator>();
     std::atomic<int> Wakes{0};
     std::unique_ptr<TWin32SoundOutput> Output;
+    std::unique_ptr<TRoutingKeeper> Keeper;
 
     explicit TEndpointRig(std::vector<float> Channels = {0.6f, 0.6f}) {
         Volume = MakeFake<TFakeEndpointVolume>(std::move(Channels));
@@ -43,12 +47,19 @@ struct TEndpointRig {
             return S_OK;
         };
         Result.Wake = [this] { ++Wakes; };
+        Result.LevelChanged = [this] {
+            TSideLevels Levels;
+            if (Keeper) Keeper->ReadLevels(Levels);
+        };
         return Result;
     }
     TWin32SoundOutput& Start() {
         Output = std::make_unique<TWin32SoundOutput>(Options());
+        Keeper = std::make_unique<TRoutingKeeper>(*Output);
         return *Output;
     }
+    // A write of the program's, which sets the routing kept.
+    bool Write(uint32_t Word) { return Keeper->WriteLevels(LevelsOfWord(Word)); }
 };
 
 void ExpectChannels(const TFakeEndpointVolume& Volume, const std::vector<float>& Expected,
@@ -56,28 +67,6 @@ void ExpectChannels(const TFakeEndpointVolume& Volume, const std::vector<float>&
     ASSERT_EQ(Volume.Channels.size(), Expected.size()) << What;
     for (size_t I = 0; I < Expected.size(); ++I)
         EXPECT_NEAR(Volume.Channels[I], Expected[I], 1e-4) << What << ", channel " << I;
-}
-
-// The master volume routine of the core: find the speakers' volume control
-// of mixer 0, then set it.
-uint32_t SetMasterLikeTheCore(TWin32SoundOutput& Output, uint32_t Level) {
-    TMixerLine Line;
-    Line.ComponentType = mixerLineDstSpeakers;
-    uint32_t Result = Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType);
-    if (Result != mmNoError) return Result;
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = Line.LineID;
-    Controls.ControlType = mixerControlTypeVolume;
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    Result = Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType);
-    if (Result != mmNoError) return Result;
-    TMixerControlDetails Details;
-    Details.ControlID = Control.ControlID;
-    Details.Channels = 1;
-    Details.Value = Level;
-    return Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue);
 }
 
 } // namespace
@@ -146,81 +135,26 @@ TEST(EndpointOutput, ChannelLayoutComesFromTheMixFormatOrTheDeviceFormat) {
         uint32_t Word = 0;
         EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError) << Case.What;
         EXPECT_EQ(Word, Case.Word) << Case.What;
-
-        TMixerLine Line;
-        Line.ComponentType = mixerLineDstSpeakers;
-        EXPECT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
-        EXPECT_EQ(Line.Channels, Case.Channels) << Case.What;
+        EXPECT_TRUE(Output.HasSides()) << Case.What;
     }
 }
 
-TEST(EndpointOutput, MixerZeroSpeakersVolumeIsTheMasterScalar) {
+TEST(EndpointOutput, MasterLevelIsTheEndpointsMasterScalar) {
     TEndpointRig Rig;
     TWin32SoundOutput& Output = Rig.Start();
-
-    TMixerLine Line;
-    Line.ComponentType = mixerLineDstSpeakers;
-    ASSERT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
-    EXPECT_EQ(Line.LineID, EndpointSpeakersLineId);
-    EXPECT_EQ(Line.Channels, 2u);
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = Line.LineID;
-    Controls.ControlType = mixerControlTypeVolume;
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    ASSERT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmNoError);
-    EXPECT_EQ(Control.ControlID, EndpointMasterControlId);
-    EXPECT_EQ(Control.ControlType, mixerControlTypeVolume);
-    EXPECT_EQ(Control.Minimum, 0);
-    EXPECT_EQ(Control.Maximum, 65535);
-
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 32750), mmNoError);
+    EXPECT_EQ(Output.WriteMasterLevel(32750), mmNoError);
     EXPECT_NEAR(Rig.Volume->Master, Half, 1e-6);
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 0), mmNoError);
+    EXPECT_EQ(Output.WriteMasterLevel(0), mmNoError);
     EXPECT_EQ(Rig.Volume->Master, 0.0f);
     EXPECT_TRUE(Rig.Winmm.Log.empty());
 }
 
-TEST(EndpointOutput, MixerCallsRefuseWhatIsNotTheSpeakersVolume) {
+TEST(EndpointOutput, RefusalsOfTheEndpointComeBackAsMultimediaErrors) {
     TEndpointRig Rig;
     TWin32SoundOutput& Output = Rig.Start();
-    TMixerLine Line;
-    Line.ComponentType = 5; // headphones
-    EXPECT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), uint32_t(MIXERR_INVALLINE));
-    Line.ComponentType = mixerLineDstSpeakers;
-    EXPECT_EQ(Output.MixerGetLineInfo(1, Line, mixerGetLineInfoByComponentType), mmBadDeviceId);
-    EXPECT_EQ(Output.MixerGetLineInfo(0, Line, MIXER_GETLINEINFOF_DESTINATION), mmNotSupported);
-
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = EndpointSpeakersLineId;
-    Controls.ControlType = 0x20010002; // mute
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mixerrInvalControl);
-    Controls.ControlType = mixerControlTypeVolume;
-    Controls.LineID = 7;
-    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mixerrInvalLine);
-    Controls.LineID = EndpointSpeakersLineId;
-    Controls.Control = nullptr;
-    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType),
-              uint32_t(MMSYSERR_INVALPARAM));
-
-    TMixerControlDetails Details;
-    Details.ControlID = EndpointMasterControlId;
-    Details.Channels = 1;
-    Details.Value = 65536;
-    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue),
-              uint32_t(MMSYSERR_INVALPARAM));
-    Details.Value = 100;
-    Details.ControlID = 2;
-    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mixerrInvalControl);
-    EXPECT_TRUE(Rig.Volume->Writes.empty());
-
     // A refusal of the endpoint comes back as a multimedia error.
     Rig.Volume->MasterResult = E_OUTOFMEMORY;
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 100), uint32_t(MMSYSERR_NOMEM));
+    EXPECT_EQ(Output.WriteMasterLevel(100), uint32_t(MMSYSERR_NOMEM));
     Rig.Volume->ChannelResult = E_FAIL;
     EXPECT_EQ(Output.WaveOutWriteVolume(0, 0), mmError);
 }
@@ -228,7 +162,7 @@ TEST(EndpointOutput, MixerCallsRefuseWhatIsNotTheSpeakersVolume) {
 TEST(EndpointOutput, SilencedSideStaysSilentWhenTheVolumeIsChangedElsewhere) {
     TEndpointRig Rig;
     TWin32SoundOutput& Output = Rig.Start();
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError); // right only
+    ASSERT_TRUE(Rig.Write(0x7FEE0000)); // right only
     EXPECT_EQ(Rig.Wakes, 0) << "our own writes are no news";
 
     // The user turns the volume up in the system's flyout, and the driver
@@ -256,26 +190,26 @@ TEST(EndpointOutput, SilencedSideStaysSilentWhenTheVolumeIsChangedElsewhere) {
     ExpectChannels(*Rig.Volume, {0, 0.3f});
 }
 
-TEST(EndpointOutput, RoutingIsPutBackByTheNextCallWhenNoMessageCame) {
+TEST(EndpointOutput, RoutingIsPutBackByTheNextReadWhenNoMessageCame) {
     TEndpointRig Rig(std::vector<float>(6, 0.5f));
     auto Client = MakeFake<TFakeAudioClient>(6, 0x3F);
     Rig.Device = MakeFake<TFakeDevice>(Rig.Volume.Get(), Client.Get(), nullptr);
     Rig.Enumerator->SetDefault(Rig.Device.Get());
-    TWin32SoundOutput& Output = Rig.Start();
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x00007FEE), mmNoError); // left only
+    Rig.Start();
+    ASSERT_TRUE(Rig.Write(0x00007FEE)); // left only
 
     Rig.Volume->ChangeElsewhere({0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f});
-    uint32_t Word = 0;
-    EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmNoError);
-    EXPECT_EQ(Word, uint32_t(LevelFromScalar(0.9f)));
+    TSideLevels Levels;
+    EXPECT_TRUE(Rig.Keeper->ReadLevels(Levels));
+    EXPECT_EQ(WordOfLevels(Levels), uint32_t(LevelFromScalar(0.9f)));
     ExpectChannels(*Rig.Volume, {0.9f, 0, 0, 0, 0.9f, 0}, "right, centre and LFE silent");
 }
 
 TEST(EndpointOutput, NothingIsKeptAfterBothSidesWereWrittenAlike) {
     TEndpointRig Rig;
     TWin32SoundOutput& Output = Rig.Start();
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE7FEE), mmNoError); // both again
+    ASSERT_TRUE(Rig.Write(0x7FEE0000));
+    ASSERT_TRUE(Rig.Write(0x7FEE7FEE)); // both again
     Rig.Volume->ChangeElsewhere({0.2f, 0.7f});
     Output.ProcessNotifications();
     ExpectChannels(*Rig.Volume, {0.2f, 0.7f}, "the user's balance is left alone");
@@ -284,9 +218,9 @@ TEST(EndpointOutput, NothingIsKeptAfterBothSidesWereWrittenAlike) {
 TEST(EndpointOutput, MasterWritesKeepTheRouting) {
     TEndpointRig Rig;
     Rig.Volume->KeepsBalance = false; // a master write sets every channel
-    TWin32SoundOutput& Output = Rig.Start();
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x00007FEE), mmNoError);
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 65500), mmNoError);
+    Rig.Start();
+    ASSERT_TRUE(Rig.Write(0x00007FEE));
+    EXPECT_EQ(Rig.Keeper->WriteMasterLevel(65500), mmNoError);
     ExpectChannels(*Rig.Volume, {65500 / 65535.0f, 0});
     EXPECT_EQ(Rig.Wakes, 0);
 }
@@ -294,7 +228,7 @@ TEST(EndpointOutput, MasterWritesKeepTheRouting) {
 TEST(EndpointOutput, NewDefaultEndpointIsOpenedAndGetsTheRouting) {
     TEndpointRig Rig;
     TWin32SoundOutput& Output = Rig.Start();
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+    ASSERT_TRUE(Rig.Write(0x7FEE0000));
 
     auto Headphones = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.4f, 0.4f});
     auto Device = MakeFake<TFakeDevice>(Headphones.Get(), nullptr, nullptr);
@@ -321,7 +255,7 @@ TEST(EndpointOutput, NoEndpointAtStartThenOneArrives) {
     uint32_t Word = 0;
     EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE7FEE), mmBadDeviceId);
     EXPECT_EQ(Output.WaveOutReadVolume(0, Word), mmBadDeviceId);
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 100), mmBadDeviceId);
+    EXPECT_EQ(Output.WriteMasterLevel(100), mmBadDeviceId);
 
     Rig.Enumerator->ChangeDefault(Rig.Device.Get());
     Output.ProcessNotifications();
@@ -367,7 +301,7 @@ TEST(EndpointOutput, WithoutChannelVolumesTheFallbackHandleIsUsed) {
 
     // The master volume is winmm's mixer 0, with its own identifiers.
     Rig.Winmm.ControlId = 0;
-    EXPECT_EQ(SetMasterLikeTheCore(Output, 32750), mmNoError);
+    EXPECT_EQ(Output.WriteMasterLevel(32750), mmNoError);
     EXPECT_EQ(Rig.Winmm.MasterValue, 32750u);
 
     Rig.Output.reset();
@@ -393,7 +327,7 @@ TEST(EndpointOutput, CallsNotImplementedLaterGiveWayToTheFallback) {
         TWin32SoundOutput& Output = Rig.Start();
         Rig.Volume->MasterResult = E_NOTIMPL;
         Rig.Winmm.ControlId = 0;
-        EXPECT_EQ(SetMasterLikeTheCore(Output, 1310), mmNoError);
+        EXPECT_EQ(Output.WriteMasterLevel(1310), mmNoError);
         EXPECT_EQ(Output.Backend(), TSoundBackend::Fallback);
         EXPECT_EQ(Rig.Winmm.MasterValue, 1310u);
         EXPECT_EQ(Rig.Winmm.DetailsRecord.dwControlID, 0u);
@@ -416,17 +350,15 @@ TEST(EndpointOutput, DestructionUnregistersEveryCallback) {
 
 namespace {
 
-// The fake platform with its wave volume on the endpoint output, so that the
+// The fake platform with its sound port on the endpoint output, so that the
 // main window's reads and writes meet a device of its own kind.
 class TEndpointPlatform : public TFakePlatform {
 public:
     explicit TEndpointPlatform(TWin32SoundOutput& Output) : FOutput(Output) {}
-    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override {
-        return FOutput.WaveOutReadVolume(Device, Volume);
-    }
-    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override {
-        return FOutput.WaveOutWriteVolume(Device, Volume);
-    }
+    bool ReadLevels(TSideLevels& Levels) override { return FOutput.ReadLevels(Levels); }
+    bool WriteLevels(const TSideLevels& Levels) override { return FOutput.WriteLevels(Levels); }
+    bool HasSides() override { return FOutput.HasSides(); }
+    uint32_t WriteMasterLevel(uint16_t Level) override { return FOutput.WriteMasterLevel(Level); }
 
 private:
     TWin32SoundOutput& FOutput;
@@ -450,4 +382,62 @@ TEST(EndpointOutput, ALevelThatReadsBackALittleLowKeepsItsStepThroughReadsAndWri
     EXPECT_EQ(Form.VrTrackBar1.Position(), 50);
     EXPECT_EQ(Form.FVolPercent, 50);
     ExpectChannels(*Rig.Volume, {Half, Half});
+}
+
+TEST(EndpointOutput, TheProgramsLevelFollowsChangesMadeElsewhere) {
+    TEndpointRig Rig({0.5f, 0.5f});
+    TForm1* Program = nullptr;
+    int Reports = 0;
+    TWin32SoundOptions Options = Rig.Options();
+    Options.LevelChanged = [&] {
+        ++Reports;
+        if (Program) Program->SoundOutputChanged();
+    };
+    Rig.Output = std::make_unique<TWin32SoundOutput>(std::move(Options));
+    TWin32SoundOutput& Output = *Rig.Output;
+    TEndpointPlatform Platform(Output);
+    TForm1 Form(Platform);
+    Form.FormCreate();
+    Program = &Form;
+    auto Scalar = [](int Percent) { return 655 * Percent / 65535.0f; };
+
+    // At start the shell hands the output's answer on: 50 %, and up one.
+    Form.SoundOutputChanged();
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(51), Scalar(51)}, "the first step");
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 0) << "our own writes are no news";
+
+    // The volume keys set 30 %; the next step goes on from there.
+    Rig.Volume->ChangeElsewhere({0.3f, 0.3f});
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 1);
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(31), Scalar(31)}, "a step after a change elsewhere");
+
+    // 40 % elsewhere, then left only.
+    Rig.Volume->ChangeElsewhere({0.4f, 0.4f});
+    Output.ProcessNotifications();
+    Form.SelectLeftChannel();
+    ExpectChannels(*Rig.Volume, {Scalar(40), 0}, "left only after a change elsewhere");
+
+    // Raised to 60 % elsewhere while routed left: the right stays silent and
+    // the step goes on from 60.
+    Rig.Volume->ChangeElsewhere({0.6f, 0.6f});
+    Output.ProcessNotifications();
+    ExpectChannels(*Rig.Volume, {0.6f, 0}, "the routing put back");
+    EXPECT_EQ(Form.VrTrackBar1.Position(), 60);
+    Form.Menu_AddVolClick(nullptr);
+    ExpectChannels(*Rig.Volume, {Scalar(61), 0}, "a step while routed left");
+
+    // A new default endpoint: its level, routed, is the program's.
+    auto Headphones = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.2f, 0.2f});
+    auto Device = MakeFake<TFakeDevice>(Headphones.Get(), nullptr, nullptr);
+    Rig.Enumerator->ChangeDefault(Device.Get());
+    Output.ProcessNotifications();
+    EXPECT_EQ(Reports, 4);
+    ExpectChannels(*Headphones, {0.2f, 0});
+    EXPECT_EQ(Form.FVolPercent, 20);
+    Form.FormDestroy();
+    Program = nullptr;
 }

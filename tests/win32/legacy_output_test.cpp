@@ -7,6 +7,10 @@
 
 namespace {
 
+// The result codes as the sound output answers them.
+constexpr uint32_t mmNoError = MMSYSERR_NOERROR;
+constexpr uint32_t mmBadDeviceId = MMSYSERR_BADDEVICEID;
+
 constexpr DWORD WindowsXp = 0x0A280105; // GetVersion: 5.1, build 2600
 
 TWin32SoundOptions LegacyOptions(TFakeWinmm& Winmm) {
@@ -46,43 +50,21 @@ TEST(LegacyOutput, WaveVolumeGoesToTheDeviceIdentifier) {
     EXPECT_EQ(Output.Backend(), TSoundBackend::Legacy);
 }
 
-TEST(LegacyOutput, MixerRecordsAreTheSystemsAnsiRecords) {
+TEST(LegacyOutput, MasterLevelGoesToMixerZerosSpeakersVolumeInTheSystemsAnsiRecords) {
     TFakeWinmm Winmm;
     Winmm.LineId = 0xFFFF0000;
     Winmm.LineChannels = 2;
     Winmm.ControlId = 7;
     TWin32SoundOutput Output(LegacyOptions(Winmm));
 
-    TMixerLine Line;
-    Line.ComponentType = mixerLineDstSpeakers;
-    ASSERT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
+    ASSERT_EQ(Output.WriteMasterLevel(32750), mmNoError);
     EXPECT_EQ(Winmm.LineRecord.cbStruct, sizeof(MIXERLINEA));
     EXPECT_EQ(Winmm.LineRecord.dwComponentType, DWORD(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS));
-    EXPECT_EQ(Line.LineID, 0xFFFF0000u);
-    EXPECT_EQ(Line.Channels, 2u);
-
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = Line.LineID;
-    Controls.ControlType = mixerControlTypeVolume;
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    ASSERT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmNoError);
     EXPECT_EQ(Winmm.ControlsRecord.cbStruct, sizeof(MIXERLINECONTROLSA));
     EXPECT_EQ(Winmm.ControlsRecord.dwLineID, 0xFFFF0000u);
     EXPECT_EQ(Winmm.ControlsRecord.dwControlType, DWORD(MIXERCONTROL_CONTROLTYPE_VOLUME));
     EXPECT_EQ(Winmm.ControlsRecord.cControls, 1u);
     EXPECT_EQ(Winmm.ControlsRecord.cbmxctrl, sizeof(MIXERCONTROLA));
-    EXPECT_EQ(Control.ControlID, 7u);
-    EXPECT_EQ(Control.ControlType, mixerControlTypeVolume);
-    EXPECT_EQ(Control.Minimum, 0);
-    EXPECT_EQ(Control.Maximum, 65535);
-
-    TMixerControlDetails Details;
-    Details.ControlID = Control.ControlID;
-    Details.Channels = 1;
-    Details.Value = 32750;
-    ASSERT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mmNoError);
     EXPECT_EQ(Winmm.DetailsRecord.cbStruct, sizeof(MIXERCONTROLDETAILS));
     EXPECT_EQ(Winmm.DetailsRecord.dwControlID, 7u);
     EXPECT_EQ(Winmm.DetailsRecord.cChannels, 1u);
@@ -90,24 +72,35 @@ TEST(LegacyOutput, MixerRecordsAreTheSystemsAnsiRecords) {
     EXPECT_EQ(Winmm.DetailsRecord.cbDetails, sizeof(MIXERCONTROLDETAILS_UNSIGNED));
     EXPECT_EQ(Winmm.DetailValues, std::vector<DWORD>{32750});
 
+    // Mixer 0, the speakers line by component type, its volume control by
+    // type, the value.
     EXPECT_EQ(Winmm.Log, (std::vector<std::string>{"mixerGetLineInfoA(0,4,0x3)",
                                                    "mixerGetLineControlsA(0,0xffff0000,0x50030001,0x2)",
                                                    "mixerSetControlDetails(0,7,0x0)"}));
 
-    // A record naming two channels gets the value for each.
-    Details.Channels = 2;
-    ASSERT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mmNoError);
-    EXPECT_EQ(Winmm.DetailValues, (std::vector<DWORD>{32750, 32750}));
-
-    // The mixer's errors come back unchanged, and the records keep their
-    // outputs.
+    // The mixer's errors come back unchanged, and the user is shown them.
     Winmm.MixerResult = MIXERR_INVALLINE;
-    Line.LineID = 99;
-    EXPECT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mixerrInvalLine);
-    EXPECT_EQ(Line.LineID, 99u);
+    EXPECT_EQ(Output.WriteMasterLevel(32750), uint32_t(MIXERR_INVALLINE));
     Winmm.MixerResult = MMSYSERR_BADDEVICEID;
-    EXPECT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmBadDeviceId);
-    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mmBadDeviceId);
+    EXPECT_EQ(Output.WriteMasterLevel(32750), mmBadDeviceId);
+}
+
+TEST(LegacyOutput, TheSidesAreTheWordOfDeviceZero) {
+    TFakeWinmm Winmm;
+    Winmm.DeviceVolume = 0x7FEE0000;
+    TWin32SoundOutput Output(LegacyOptions(Winmm));
+    EXPECT_TRUE(Output.HasSoundOutput());
+    EXPECT_TRUE(Output.HasSides());
+    TSideLevels Levels;
+    ASSERT_TRUE(Output.ReadLevels(Levels));
+    EXPECT_EQ(Levels, (TSideLevels{0, 32750}));
+    EXPECT_TRUE(Output.WriteLevels(TSideLevels{32750, 655}));
+    EXPECT_EQ(Winmm.DeviceVolume, 0x028F7FEEu);
+    Winmm.DeviceResult = MMSYSERR_BADDEVICEID;
+    EXPECT_FALSE(Output.ReadLevels(Levels));
+    EXPECT_FALSE(Output.WriteLevels(Levels));
+    Winmm.Devices = 0;
+    EXPECT_FALSE(Output.HasSoundOutput());
 }
 
 TEST(LegacyOutput, UnsupportedDeviceVolumeGivesWayToAHandle) {
@@ -158,15 +151,15 @@ TEST(ResourceSounds, PlaySoundOfTheModuleResourceNeverTheDefaultBeep) {
     Options.Module = reinterpret_cast<HMODULE>(static_cast<UINT_PTR>(0x400000));
     TWin32SoundOutput Output(Options);
 
-    EXPECT_TRUE(Output.PlayResourceSound("timenow", sndResource));
-    EXPECT_TRUE(Output.PlayResourceSound("ripe", sndResource | sndAsync));
+    EXPECT_TRUE(Output.PlayClip("timenow", true));
+    EXPECT_TRUE(Output.PlayClip("ripe", false));
     EXPECT_EQ(Winmm.Log,
               (std::vector<std::string>{"PlaySoundW(timenow,0x40006)", "PlaySoundW(ripe,0x40007)"}));
     EXPECT_EQ(Winmm.PlayedModule, Options.Module);
 
     Winmm.PlayResult = FALSE;
-    EXPECT_FALSE(Output.PlayResourceSound("t001", sndResource));
+    EXPECT_FALSE(Output.PlayClip("t001", true));
     Winmm.Log.clear();
-    EXPECT_FALSE(Output.PlayResourceSound("\xff\xfe", sndResource)) << "not UTF-8";
+    EXPECT_FALSE(Output.PlayClip("\xff\xfe", true)) << "not UTF-8";
     EXPECT_TRUE(Winmm.Log.empty());
 }

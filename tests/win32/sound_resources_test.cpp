@@ -79,10 +79,10 @@ TEST(SoundResources, SoundOutputPlaysThemSynchronouslyAndAsynchronously) {
     ASSERT_GT(Output.WaveOutDeviceCount(), 0u) << "no audio device: run the tests under scripts/with-desktop";
 
     const DWORD Start = GetTickCount();
-    EXPECT_TRUE(Output.PlayResourceSound("t01", sndResource));
+    EXPECT_TRUE(Output.PlayClip("t01", true));
     EXPECT_GE(GetTickCount() - Start, 200u) << "a synchronous clip returns when it has been played";
-    EXPECT_FALSE(Output.PlayResourceSound("nosuch", sndResource)) << "a missing clip fails, silently";
+    EXPECT_FALSE(Output.PlayClip("nosuch", true)) << "a missing clip fails, silently";
 
-    EXPECT_TRUE(Output.PlayResourceSound("ripe", sndResource | sndAsync));
+    EXPECT_TRUE(Output.PlayClip("ripe", false));
     PlaySoundW(nullptr, nullptr, 0); // stops it
 }

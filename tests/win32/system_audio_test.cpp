@@ -2,6 +2,7 @@
 // way the system's notifications reach the GUI thread.
 #include "platform/win32/audio/notify_window.h"
 #include "platform/win32/audio/sound_output.h"
+#include "sound/routing_keeper.h"
 #include "win32/fake_core_audio.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <thread>
 
 namespace {
+
+// The result codes as the sound output answers them.
+constexpr uint32_t mmNoError = MMSYSERR_NOERROR;
 
 bool RunningUnderWine() {
     const HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -39,21 +43,7 @@ TEST(SystemAudio, UnderWineTheFallbackRunsEveryCommandWithoutError) {
         EXPECT_EQ(Read, Word);
     }
 
-    TMixerLine Line;
-    Line.ComponentType = mixerLineDstSpeakers;
-    ASSERT_EQ(Output.MixerGetLineInfo(0, Line, mixerGetLineInfoByComponentType), mmNoError);
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = Line.LineID;
-    Controls.ControlType = mixerControlTypeVolume;
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    ASSERT_EQ(Output.MixerGetLineControls(0, Controls, mixerGetLineControlsOneByType), mmNoError);
-    TMixerControlDetails Details;
-    Details.ControlID = Control.ControlID;
-    Details.Channels = 1;
-    Details.Value = 32750;
-    EXPECT_EQ(Output.MixerSetControlDetails(0, Details, mixerSetControlDetailsValue), mmNoError);
+    EXPECT_EQ(Output.WriteMasterLevel(32750), mmNoError);
 }
 
 TEST(NotifyWindow, PostFromAnotherThreadRunsOnTheWindowsThread) {
@@ -84,8 +74,15 @@ TEST(NotifyWindow, SoundOutputPutsTheRoutingBackFromItsMessageLoop) {
         *Out = Enumerator.Get();
         return S_OK;
     };
+    TRoutingKeeper* Program = nullptr;
+    Options.LevelChanged = [&Program] {
+        TSideLevels Levels;
+        if (Program) Program->ReadLevels(Levels);
+    };
     TWin32SoundOutput Output(Options); // no Wake given: its own window
-    ASSERT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError);
+    TRoutingKeeper Keeper(Output);
+    Program = &Keeper;
+    ASSERT_TRUE(Keeper.WriteLevels(TSideLevels{0, 32750}));
 
     Volume->ChangeElsewhere({0.7f, 0.7f});
     EXPECT_FLOAT_EQ(Volume->Channels[0], 0.7f);

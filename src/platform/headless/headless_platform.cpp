@@ -39,25 +39,19 @@ THeadlessPlatform::~THeadlessPlatform() = default;
 
 // ---- Sound output -------------------------------------------------------------
 
-uint32_t THeadlessPlatform::WaveOutDeviceCount() {
-    return 0;
+bool THeadlessPlatform::HasSoundOutput() {
+    return false;
 }
-uint32_t THeadlessPlatform::WaveOutReadVolume(uint32_t, uint32_t&) {
-    return mmBadDeviceId;
+bool THeadlessPlatform::ReadLevels(TSideLevels&) {
+    return false;
 }
-uint32_t THeadlessPlatform::WaveOutWriteVolume(uint32_t, uint32_t) {
-    return mmBadDeviceId;
+bool THeadlessPlatform::WriteLevels(const TSideLevels&) {
+    return false;
 }
-uint32_t THeadlessPlatform::MixerGetLineInfo(uint32_t, TMixerLine&, uint32_t) {
-    return mmBadDeviceId;
+uint32_t THeadlessPlatform::WriteMasterLevel(uint16_t) {
+    return 2; // the system's number for "no such device"
 }
-uint32_t THeadlessPlatform::MixerGetLineControls(uint32_t, TMixerLineControls&, uint32_t) {
-    return mmBadDeviceId;
-}
-uint32_t THeadlessPlatform::MixerSetControlDetails(uint32_t, const TMixerControlDetails&, uint32_t) {
-    return mmBadDeviceId;
-}
-bool THeadlessPlatform::PlayResourceSound(const std::string&, uint32_t) {
+bool THeadlessPlatform::PlayClip(const std::string&, bool) {
     return false;
 }
 

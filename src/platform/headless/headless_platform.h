@@ -13,21 +13,13 @@ public:
 
     // ---- Sound output: there is no device -----------------------------------
 
-    // 0: no wave output device.
-    uint32_t WaveOutDeviceCount() override;
-    // mmBadDeviceId; Volume is left alone.
-    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override;
-    // mmBadDeviceId.
-    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
-    // mmBadDeviceId; Line is left alone.
-    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
-    // mmBadDeviceId; Controls is left alone.
-    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    // mmBadDeviceId.
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                    uint32_t Flags) override;
-    // False: nothing is played.
-    bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
+    // No output: nothing is read, written or played; the master level
+    // fails as for a missing device (2).
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
 
     // ---- Application, windows and dialogs: none -----------------------------
 

@@ -12,7 +12,7 @@
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/settings_location.h"
 #include "program/program.h"
-#include "ui/main_window/uwavvolume.h" // the reports not yet through the program object
+#include "ui/main_window/uwavvolume.h" // the program's names
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +62,6 @@ void TLinuxPlatform::EndWithoutDisplay() {
         std::fprintf(stderr, "tembrel: %s\n", Error.c_str());
 }
 
-TForm1* TLinuxPlatform::Form() const {
-    return FProgram ? FProgram->Form() : nullptr;
-}
 
 TLinuxPlatform::TLinuxPlatform() = default;
 

@@ -44,14 +44,13 @@ public:
     int Run(int argc, char** argv);
 
     // ---- TPlatform ------------------------------------------------------------
-    uint32_t WaveOutDeviceCount() override;
-    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override;
-    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
-    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
-    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                    uint32_t Flags) override;
-    bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
+    // The sound port: the sound server's default sink (TPulseOutput).
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    bool HasSides() override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -125,9 +124,9 @@ public:
 
     // The program object, from start-up to the end of the loop.
     TProgram* Program() const { return FProgram.get(); }
-    // The main window's logic, for the services' hookups that have not yet
-    // moved into the core.
-    TForm1* Form() const;
+    // The program while it is alive, as what the shell and its services
+    // report to.
+    TProgramEvents* Events() const;
     QWidget* MainWindow() const { return FMainWindow.get(); }
     TLinuxServices* Services() const { return FServices.get(); }
 
@@ -147,8 +146,6 @@ private:
     // The clock timer, made at its first use: from then on a change of the
     // clock is reported too.
     TClockTimer& ClockTimer();
-    // The program, once it exists, as what the shell reports to.
-    TProgramEvents* Events() const;
 
     TPosixFiles FFiles; // shared with the tool
     TAsioNetwork FNetwork;

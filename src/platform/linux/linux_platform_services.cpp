@@ -3,7 +3,6 @@
 // Qt's own X connection, keep-awake, the CD drive, and logind and timedated
 // on the system bus.
 #include "platform/linux/cd_drive.h"
-#include "platform/linux/embedded_sounds.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/pulse_output.h"
@@ -19,18 +18,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
 
 namespace {
-
-// The one mixer: mixer 0, its speakers line, and that line's volume control
-// standing for the default sink's volume.
-constexpr uint32_t SpeakersLineId = 0xFFFF0000;
-constexpr uint32_t MasterControlId = 1;
-constexpr uint32_t mmInvalParam = 11;
-constexpr uint32_t QueryMask = 0x0000000F;
 
 // Hands the events of Qt's X connection to the hotkeys first.
 class THotKeyFilter : public QAbstractNativeEventFilter {
@@ -44,18 +37,20 @@ private:
     TX11Hotkeys& FHotkeys;
 };
 
-std::string Lower(std::string Text) {
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return char(std::tolower(C)); });
-    return Text;
-}
-
 } // namespace
 
 struct TLinuxServices {
     explicit TLinuxServices(TLinuxPlatform& Platform);
     ~TLinuxServices();
+    // From the sound server's thread: the program hears of the change once
+    // the loop runs; reports that come meanwhile ride along.
+    void PostSoundNews();
 
     TLinuxPlatform& FPlatform;
+    // Receives on the GUI thread what the sound server's thread reports; it
+    // outlives the sound output, whose thread may report until it ends.
+    QObject FSoundNews;
+    std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
     std::unique_ptr<THotKeyFilter> FFilter;
@@ -68,7 +63,7 @@ struct TLinuxServices {
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
-    : FPlatform(Platform), FSound("Tembrel"),
+    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { PostSoundNews(); }),
       FSession(QDBusConnection::systemBus(), [](const timespec& Utc) { return clock_settime(CLOCK_REALTIME, &Utc); }),
       FDiscs([this](TDiscEvent Event) {
           FPlatform.DeliverDeviceChange(Event == TDiscEvent::Inserted ? TDeviceChange::Arrived
@@ -93,6 +88,18 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     }
 }
 
+void TLinuxServices::PostSoundNews() {
+    if (FSoundNewsPosted.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        &FSoundNews,
+        [this] {
+            FSoundNewsPosted = false;
+            TProgramEvents* Program = FPlatform.Events();
+            if (Program) FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
+        },
+        Qt::QueuedConnection);
+}
+
 TLinuxServices::~TLinuxServices() {
     if (FFilter) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
 }
@@ -107,61 +114,23 @@ void DestroyLinuxServices(TLinuxServices* Services) {
 
 // ---- Sound output -------------------------------------------------------------
 
-uint32_t TLinuxPlatform::WaveOutDeviceCount() {
-    // The sound server is the one wave device, also while it is away: a server
-    // that starts after Tembrel still gets the clock's voice.
-    return 1;
+bool TLinuxPlatform::HasSoundOutput() {
+    return FServices->FSound.HasSoundOutput();
 }
-
-uint32_t TLinuxPlatform::WaveOutReadVolume(uint32_t Device, uint32_t& Volume) {
-    if (Device != 0) return mmBadDeviceId;
-    return FServices->FSound.ReadWord(Volume);
+bool TLinuxPlatform::ReadLevels(TSideLevels& Levels) {
+    return FServices->FSound.ReadLevels(Levels);
 }
-
-uint32_t TLinuxPlatform::WaveOutWriteVolume(uint32_t Device, uint32_t Volume) {
-    if (Device != 0) return mmBadDeviceId;
-    return FServices->FSound.WriteWord(Volume);
+bool TLinuxPlatform::WriteLevels(const TSideLevels& Levels) {
+    return FServices->FSound.WriteLevels(Levels);
 }
-
-uint32_t TLinuxPlatform::MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerGetLineInfoByComponentType) return mmNotSupported;
-    if (Line.ComponentType != mixerLineDstSpeakers) return mixerrInvalLine;
-    const uint32_t Channels = FServices->FSound.ChannelCount();
-    if (Channels == 0) return mmBadDeviceId;
-    Line.LineID = SpeakersLineId;
-    Line.Channels = Channels;
-    return mmNoError;
+bool TLinuxPlatform::HasSides() {
+    return FServices->FSound.HasSides();
 }
-
-uint32_t TLinuxPlatform::MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerGetLineControlsOneByType) return mmNotSupported;
-    if (Controls.LineID != SpeakersLineId) return mixerrInvalLine;
-    if (Controls.ControlType != mixerControlTypeVolume) return mixerrInvalControl;
-    if (!Controls.Control || Controls.Controls == 0) return mmInvalParam;
-    if (!FServices->FSound.Ready()) return mmBadDeviceId;
-    TMixerControl& Control = *Controls.Control;
-    Control.ControlID = MasterControlId;
-    Control.ControlType = mixerControlTypeVolume;
-    Control.Minimum = 0;
-    Control.Maximum = 65535;
-    return mmNoError;
+uint32_t TLinuxPlatform::WriteMasterLevel(uint16_t Level) {
+    return FServices->FSound.WriteMasterLevel(Level);
 }
-
-uint32_t TLinuxPlatform::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                                uint32_t Flags) {
-    if (Mixer != 0) return mmBadDeviceId;
-    if ((Flags & QueryMask) != mixerSetControlDetailsValue) return mmNotSupported;
-    if (Details.ControlID != MasterControlId) return mixerrInvalControl;
-    if (Details.Channels != 1 || Details.MultipleItems != 0 || Details.Value > 65535) return mmInvalParam;
-    return FServices->FSound.SetMaster(Details.Value);
-}
-
-bool TLinuxPlatform::PlayResourceSound(const std::string& Name, uint32_t Flags) {
-    const std::string Wave = EmbeddedSound(Lower(Name));
-    if (Wave.empty()) return false;
-    return FServices->FSound.Play(Wave, (Flags & sndAsync) == 0);
+bool TLinuxPlatform::PlayClip(const std::string& Name, bool Wait) {
+    return FServices->FSound.PlayClip(Name, Wait);
 }
 
 // ---- Keys and the session -------------------------------------------------------------

@@ -1,7 +1,8 @@
 #include "platform/linux/pulse_output.h"
 
-#include "platform/platform.h"
+#include "platform/linux/embedded_sounds.h"
 #include "base/errors.h"
+#include "sound/volume_word.h"
 #include "sound/wave_decode.h"
 
 #include <pulse/pulseaudio.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <list>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -104,11 +106,11 @@ struct TPulseOutput::TState {
     pa_channel_map Map{};
     pa_cvolume Volume{};
     std::vector<TChannelSide> Sides;
-    TSilentSide Silent = TSilentSide::None;
     // Counts the writes of this client: a sink query sent before the last
     // write answers with a volume that write has already replaced.
     uint64_t WriteSeq = 0;
-    uint32_t Repairs = 0;
+    std::function<void()> Changed;
+    uint32_t Changes = 0;
 
     std::unique_ptr<TPlayback> Async;
 
@@ -129,9 +131,7 @@ struct TPulseOutput::TState {
     void QueryServer();
     void QuerySink(const std::string& SinkName);
     void TakeSink(const pa_sink_info& Info);
-    pa_cvolume Routed(pa_cvolume Volume) const;
     bool SetVolume(const pa_cvolume& NewVolume);
-    void KeepRouting();
     void StopAsync();
     void Finish(TPlayback& Playback);
 };
@@ -280,20 +280,20 @@ void TPulseOutput::TState::QuerySink(const std::string& SinkName) {
 }
 
 void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
+    // A sink that holds what this client last knew of it brings no news: so
+    // come back the client's own writes.
+    const bool News = !SinkKnown || Info.index != SinkIndex || !pa_cvolume_equal(&Info.volume, &Volume);
     SinkIndex = Info.index;
     Map = Info.channel_map;
     Volume = Info.volume;
     Sides = SidesOfMap(Map);
     SinkKnown = true;
-    KeepRouting();
     EndStart();
     pa_threaded_mainloop_signal(Loop, 0);
-}
-
-pa_cvolume TPulseOutput::TState::Routed(pa_cvolume From) const {
-    if (Silent == TSilentSide::None || !HasSides(Sides)) return From;
-    SpreadWord(Sides, KeptRoutingWord(Silent, LevelOfVolume(pa_cvolume_max(&From))), From);
-    return From;
+    if (News) {
+        ++Changes;
+        if (Changed) Changed();
+    }
 }
 
 bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
@@ -303,12 +303,6 @@ bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
     Volume = NewVolume;
     ++WriteSeq;
     return true;
-}
-
-void TPulseOutput::TState::KeepRouting() {
-    const pa_cvolume Wanted = Routed(Volume);
-    if (pa_cvolume_equal(&Wanted, &Volume)) return;
-    if (SetVolume(Wanted)) ++Repairs;
 }
 
 void TPulseOutput::TState::StopAsync() {
@@ -341,9 +335,11 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
     }
 }
 
-TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server) : F(std::make_unique<TState>()) {
+TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, std::function<void()> Changed)
+    : F(std::make_unique<TState>()) {
     F->Name = Name;
     F->Server = Server;
+    F->Changed = std::move(Changed);
     F->Loop = pa_threaded_mainloop_new();
     F->Api = pa_threaded_mainloop_get_api(F->Loop);
     {
@@ -395,40 +391,68 @@ uint32_t TPulseOutput::ChannelCount() {
     return F->Connected && F->SinkKnown ? F->Map.channels : 0;
 }
 
-uint32_t TPulseOutput::RoutingRepairs() {
+uint32_t TPulseOutput::Changes() {
     TLoopLock Lock(F->Loop);
-    return F->Repairs;
+    return F->Changes;
 }
 
 uint32_t TPulseOutput::WriteWord(uint32_t Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     pa_cvolume NewVolume = F->Volume;
     SpreadWord(F->Sides, Word, NewVolume);
-    if (!F->SetVolume(NewVolume)) return mmError;
-    F->Silent = SilentSideOfWord(Word);
-    return mmNoError;
+    return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
 }
 
 uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     std::vector<float> Scalars;
     for (unsigned I = 0; I < F->Volume.channels; ++I)
         Scalars.push_back(ScalarFromLevel(LevelOfVolume(F->Volume.values[I])));
     Word = PackedWordFromScalars(F->Sides, Scalars);
-    return mmNoError;
+    return SoundOk;
 }
 
 uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
-    if (!F->Connected || !F->SinkKnown) return mmBadDeviceId;
+    if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
     pa_cvolume NewVolume = F->Volume;
     pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
-    return F->SetVolume(F->Routed(NewVolume)) ? mmNoError : mmError;
+    return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
+}
+
+bool TPulseOutput::HasSoundOutput() {
+    return true;
+}
+
+bool TPulseOutput::ReadLevels(TSideLevels& Levels) {
+    uint32_t Word = 0;
+    if (ReadWord(Word) != SoundOk) return false;
+    Levels = LevelsOfWord(Word);
+    return true;
+}
+
+bool TPulseOutput::WriteLevels(const TSideLevels& Levels) {
+    return WriteWord(WordOfLevels(Levels)) == SoundOk;
+}
+
+bool TPulseOutput::HasSides() {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return !(F->Connected && F->SinkKnown) || ::HasSides(F->Sides);
+}
+
+uint32_t TPulseOutput::WriteMasterLevel(uint16_t Level) {
+    return SetMaster(Level);
+}
+
+bool TPulseOutput::PlayClip(const std::string& Name, bool Wait) {
+    const std::string Wave = EmbeddedSound(Name);
+    return !Wave.empty() && Play(Wave, Wait);
 }
 
 bool TPulseOutput::Play(const std::string& Wave, bool Sync) {

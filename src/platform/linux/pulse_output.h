@@ -6,36 +6,50 @@
 // Levels: a level of 0 to 65535 is that share of the sink's normal volume, so
 // a level of 655 x p is the desktop mixer's p %.
 //
-// Routing stays put: after a write that silenced one side, a volume change
-// made elsewhere (volume keys, a mixer) is answered from the server's change
-// event by putting that side back to silence, the other side taking the
-// sink's loudest channel's level. A new default sink gets the routing at its
-// own level, and so does the sink after the server came back.
+// Routing is the program's: a sink taken (the first, a new default sink, the
+// sink after the server came back) and a volume changed elsewhere are
+// reported (Changed), and the program puts its routing back itself.
 //
 // Start: the first connection is made in the background, so that nothing
 // waits for the server at start-up. A call that needs the sink while that
 // first attempt is still under way waits for it (at most StartWaitMs): a key
 // pressed in the program's first instant acts once the server answers.
 //
-// No server: the volume calls answer mmBadDeviceId at once and the output
+// No server: the volume calls answer SoundNoDevice at once and the output
 // tries to connect again twice a second in the background.
 //
 // The server is served by libpulse's threaded main loop; every method is
 // called on the GUI thread and takes the loop's lock for a short while only
 // (a synchronous sound waits, by design, until it has been heard).
+#include "ports/sound_port.h"
 #include "sound/channel_sides.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TPulseOutput {
+// What the volume calls answer: the numbers that the user is shown for a
+// failed master write ("... multimedia system error #2"), as Windows gives
+// them for the same failures.
+constexpr uint32_t SoundOk = 0;
+constexpr uint32_t SoundFailed = 1;
+constexpr uint32_t SoundNoDevice = 2;
+
+class TPulseOutput : public TSoundPort {
 public:
     // Name is the client name the server shows; Server empty for the default
     // server. Returns at once; the connection is made in the background.
-    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string());
-    ~TPulseOutput();
+    // Changed is called when the sink's level may no longer be what this
+    // output last wrote or read: a sink was taken (the first connection, a
+    // new default sink, the server back after it was away) or its volume
+    // was changed elsewhere; this client's own writes come back as no
+    // change. It runs on the server's thread with the loop locked: it must
+    // not block or call the output (post to the GUI thread).
+    explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string(),
+                          std::function<void()> Changed = {});
+    ~TPulseOutput() override;
     TPulseOutput(const TPulseOutput&) = delete;
     TPulseOutput& operator=(const TPulseOutput&) = delete;
 
@@ -48,13 +62,23 @@ public:
     uint32_t ChannelCount();
 
     // The packed word onto the default sink's channels, and back, rounded to
-    // the nearest level. Multimedia result codes (mmBadDeviceId without a
-    // server or sink).
+    // the nearest level. SoundOk, SoundFailed, or SoundNoDevice without a
+    // server or sink.
     uint32_t WriteWord(uint32_t Word);
     uint32_t ReadWord(uint32_t& Word);
     // The whole sink's volume to Level, keeping the ratio between channels
-    // (and a routing set before).
+    // (all channels take it when all were silent).
     uint32_t SetMaster(uint32_t Level);
+
+    // ---- TSoundPort: the sound server is the one output, also while it is
+    // away (a server that starts later still gets the clock's voice). A sink
+    // not known yet counts as having sides. Clips are the embedded sounds.
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    bool HasSides() override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
     // when it has been heard. Otherwise returns at once, and a new sound
@@ -64,9 +88,8 @@ public:
 
     // Waits up to TimeoutMs until the output is Ready (for tests).
     bool WaitReady(int TimeoutMs);
-    // How many times the routing was put back after a change made elsewhere
-    // or on a new sink (for tests).
-    uint32_t RoutingRepairs();
+    // How many times Changed was called (also without a Changed; for tests).
+    uint32_t Changes();
 
 private:
     struct TState;

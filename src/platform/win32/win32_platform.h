@@ -40,14 +40,13 @@ public:
     int Run();
 
     // ---- TPlatform ------------------------------------------------------------
-    uint32_t WaveOutDeviceCount() override;
-    uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume) override;
-    uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume) override;
-    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) override;
-    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags) override;
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                    uint32_t Flags) override;
-    bool PlayResourceSound(const std::string& Name, uint32_t Flags) override;
+    // The sound port: the sound output (TWin32SoundOutput).
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    bool HasSides() override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -123,9 +122,6 @@ private:
     void ReleaseNoticeBarView() override;
     void ReleaseMainViews() override;
 
-    // The main window's logic, for the reports that do not yet come through
-    // the program object.
-    TForm1* Form() const;
     // The notice bar's model, from start-up to the end.
     TFormMes* Bar() const;
     bool RegisterClasses();

@@ -6,13 +6,14 @@
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"
 #include "program/program.h"
+#include "ui/main_window/uwavvolume.h" // the program's names
 #include "ui/controls/form.h"
-#include "ui/main_window/uwavvolume.h" // the reports not yet through the program object
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,8 @@ int TWin32Platform::Run() {
                               WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, FInstance, this);
     FProgram = std::make_unique<TProgram>(*this);
     FProgram->Start(*this);
+    // The sound output answered as it was made: the program takes its level.
+    FProgram->SoundOutputChanged();
 
     MSG Message;
     while (GetMessageW(&Message, nullptr, 0, 0) > 0)
@@ -112,9 +115,6 @@ int TWin32Platform::Run() {
 
 // ---- Start and end, in the program's order --------------------------------------
 
-TForm1* TWin32Platform::Form() const {
-    return FProgram ? FProgram->Form() : nullptr;
-}
 
 void TWin32Platform::CreateMainViews() {
     CreateMainWindow();
@@ -122,7 +122,11 @@ void TWin32Platform::CreateMainViews() {
     // model. The sound devices, the keys and the settings follow; nothing
     // the icon offers runs before the message loop.
     AddTrayIcon();
-    FSound = std::make_unique<TWin32SoundOutput>();
+    TWin32SoundOptions SoundOptions;
+    SoundOptions.LevelChanged = [this] {
+        if (FProgram) FProgram->SoundOutputChanged();
+    };
+    FSound = std::make_unique<TWin32SoundOutput>(std::move(SoundOptions));
     FControls = std::make_unique<TWin32ControlHost>(*this, *FProgram, FMainWnd);
     // Device broadcasts reach the program from its settings on.
     CreateUtilityWindow();

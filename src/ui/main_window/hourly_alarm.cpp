@@ -21,7 +21,7 @@ void TForm1::VrAnalogClock1HoursChanged(TObject*, uint16_t) {
     auto ChimeAndSpeak = [this] {
         if (!FHasWaveOut) return;
         FPlatform.ProcessMessages();
-        FPlatform.PlayResourceSound("ripe", sndResource);
+        FSoundPort.PlayClip("ripe", true);
         FPlatform.ProcessMessages();
         SpeakTime();
     };
@@ -30,7 +30,7 @@ void TForm1::VrAnalogClock1HoursChanged(TObject*, uint16_t) {
         ChimeAndSpeak();
     } else if (Popup) {
         // The chime starts and the notice follows at once.
-        if (FHasWaveOut) FPlatform.PlayResourceSound("ripe", sndResource | sndAsync);
+        if (FHasWaveOut) FSoundPort.PlayClip("ripe", false);
         Notice();
     } else if (Voice) {
         ChimeAndSpeak();

@@ -23,7 +23,7 @@ void TForm1::FormCreate() {
     RegisterHotKeys();
     FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
     FIsNT = FPlatform.CanPowerOff();
-    FHasWaveOut = FPlatform.WaveOutDeviceCount() != 0;
+    FHasWaveOut = FSoundPort.HasSoundOutput();
     FCreated = true;
     PlanClockTimer();
 }

@@ -27,7 +27,7 @@ void TForm1::SpeakTime() {
         TimeClipList(Time.Hour, Time.Minute, FOptions[osTimeFormat24] != 0);
     FPlatform.ProcessMessages();
     for (std::size_t I = 0; I < Clips.size(); ++I) {
-        FPlatform.PlayResourceSound(Clips[I], sndResource);
+        FSoundPort.PlayClip(Clips[I], true);
         FPlatform.ProcessMessages();
         // A full ten of minutes has no units clip; its turn to process
         // messages still comes.

@@ -138,7 +138,7 @@ TForm1::TForm1(TPlatform& Platform)
       Label1(&VrBlotter2, "Label1", Bounds(6, 5, 60, 12), "现在时间:"),
       VrClockSys(&VrBlotter2, "VrClockSys", Bounds(6, 23, 66, 20)),
       VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"),
-      WinshoeSNTP1(Platform, Platform), FPlatform(Platform) {
+      WinshoeSNTP1(Platform, Platform), FPlatform(Platform), FSoundPort(Platform), FSoundOutput(Platform) {
     SetCaption("Tembrel v0.01beta3");
     ClientWidth = 440;
     ClientHeight = 243;

@@ -5,6 +5,8 @@
 #include "net/sntp/SNTPWinshoe.h"
 #include "platform/platform.h"
 #include "ports/program_events.h"
+#include "ports/sound_port.h"
+#include "sound/routing_keeper.h"
 #include "ui/controls/date_time_picker.h"
 #include "ui/controls/flat_controls.h"
 #include "ui/controls/form.h"
@@ -67,12 +69,6 @@ extern const std::array<const char*, 36> TimeServerHosts;
 bool GetFileVersion(TFilesPort& Files, const std::string& FileName, int& Ver1, int& Ver2, int& Ver3,
                     int& Ver4);
 
-// The volume control of a mixer's speakers line. Returns the multimedia result.
-uint32_t GetMasterVolumeControl(TPlatform& Platform, uint32_t Mixer, TMixerControl& Control);
-// Sets a mixer's speakers volume; throws EError
-// "SetMasterVolume failure, multimedia system error #%d" on failure.
-void SetMasterVolume(TPlatform& Platform, uint32_t Mixer, uint16_t Level);
-
 // Asks the system to restart (1), power off (2) or shut down (3), letting
 // running programs save their work. True when the system accepted.
 bool ShutdownWindows(TSessionPort& Session, uint32_t Kind);
@@ -90,6 +86,9 @@ public:
     ~TForm1() override;
 
     TPlatform& Platform() { return FPlatform; }
+    // The sound output, and the way to it that keeps the routing.
+    TSoundPort& SoundPort() { return FSoundPort; }
+    TRoutingKeeper& SoundOutput() { return FSoundOutput; }
 
     // ---- Controls, in the window's order -----------------------------------
     TPageControl PageControl1;
@@ -281,6 +280,13 @@ public:
     // The volume half of the activation: the device's level (the louder
     // channel, to the nearest step) shown on the slider, never written back.
     void ReadVolumeIntoSlider();
+    // The device's level (the louder channel, to the nearest step) on the
+    // slider, the number and the meter, and kept as the level the steps and
+    // the channel commands start from; nothing is written.
+    void ShowDeviceLevel(uint32_t Word);
+    // The sound output changed outside the program: its level, read again,
+    // becomes the kept level.
+    void SoundOutputChanged() override;
     // Both channels audible again: the switch to both, and in master mode
     // the wave volume made two-sided as well.
     void LeaveBothChannels();
@@ -384,6 +390,8 @@ private:
     void CreateMenu();
     void BindEvents();
     TPlatform& FPlatform;
+    TSoundPort& FSoundPort;
+    TRoutingKeeper FSoundOutput;
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
     bool FDestroyed = false;

@@ -2,26 +2,22 @@
 // the commands move them and confirm themselves with a notice.
 #include "base/errors.h"
 #include "base/text.h"
+#include "sound/master_volume.h"
 #include "sound/volume_word.h"
 #include "ui/main_window/uwavvolume.h"
 
 #include <algorithm>
 
-namespace {
-const uint32_t WaveDevice = 0;
-const uint32_t Mixer = 0;
-} // namespace
-
 int TForm1::VolumeStep() {
     return 65535 / VrTrackBar1.MaxValue();
 }
 
-// Reads device 0's packed word into the volume buffer; a failed read leaves
-// the buffer's last content, which is then used.
-static uint32_t ReadWaveVolume(TPlatform& Platform, std::unique_ptr<uint32_t>& Buffer) {
+// Reads the output's levels into the volume buffer as the packed word; a
+// failed read leaves the buffer's last content, which is then used.
+static uint32_t ReadWaveVolume(TRoutingKeeper& Sound, std::unique_ptr<uint32_t>& Buffer) {
     if (!Buffer) Buffer = std::make_unique<uint32_t>(0);
-    uint32_t Word = 0;
-    if (Platform.WaveOutReadVolume(WaveDevice, Word) == mmNoError) *Buffer = Word;
+    TSideLevels Levels;
+    if (Sound.ReadLevels(Levels)) *Buffer = WordOfLevels(Levels);
     return *Buffer;
 }
 
@@ -39,8 +35,8 @@ void TForm1::VrSlider1Change(TObject* Sender) {
     if (FShowingDeviceLevel) {
         // The slider only follows the device: nothing to write.
     } else if (FlatRadioButtonMaster.Checked()) {
-        SetMasterVolume(FPlatform, Mixer, static_cast<uint16_t>(V));
-    } else if (FPlatform.WaveOutWriteVolume(WaveDevice, PackVolume(V, V)) != mmNoError) {
+        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(V));
+    } else if (!FSoundOutput.WriteLevels(LevelsOfWord(PackVolume(V, V)))) {
         throw EError("无法调节音量.");
     }
     VrNum1.SetValue(Position);
@@ -59,7 +55,7 @@ void TForm1::VrSlider1Change(TObject* Sender) {
 void TForm1::VrSwitch1Change(TObject* Sender) {
     if (VrTrackBar1.Position() == 0) {
         // Nothing set yet: start from the device's own level.
-        const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
+        const uint32_t Word = ReadWaveVolume(FSoundOutput, FVolumeBuf);
         VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
         FVolPercent = VrTrackBar1.Position();
     }
@@ -68,9 +64,9 @@ void TForm1::VrSwitch1Change(TObject* Sender) {
     if (FlatRadioButtonMaster.Checked()) {
         // The master volume holds one level for all channels: left only
         // silences it.
-        SetMasterVolume(FPlatform, Mixer, static_cast<uint16_t>(Position == cpLeftOnly ? 0 : V));
+        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(Position == cpLeftOnly ? 0 : V));
     } else {
-        FPlatform.WaveOutWriteVolume(WaveDevice, RoutedVolume(Position, V));
+        FSoundOutput.WriteLevels(LevelsOfWord(RoutedVolume(Position, V)));
     }
 }
 
@@ -106,7 +102,7 @@ static void StepVolume(TForm1& Form, int Delta) {
     if (Next >= 0 && Next <= 100) Form.FVolPercent = Next;
     const auto V = static_cast<uint32_t>(Form.VolumeStep() * Form.FVolPercent);
     const int Position = Form.VrSwitch1.Offset();
-    Form.Platform().WaveOutWriteVolume(WaveDevice, RoutedVolume(Position, V));
+    Form.SoundOutput().WriteLevels(LevelsOfWord(RoutedVolume(Position, V)));
     switch (Position) {
     case cpLeftOnly:
         Form.ShowInfo("左声道音量" + IntToStr(Form.FVolPercent));
@@ -128,14 +124,28 @@ void TForm1::Menu_DecVolClick(TObject* Sender) {
     StepVolume(*this, -1);
 }
 
-void TForm1::ReadVolumeIntoSlider() {
-    const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
-    // Showing the window (or the tray menu, which activates it) only shows
-    // the device's level: writing it back would undo the routing.
+void TForm1::ShowDeviceLevel(uint32_t Word) {
+    // Only shown and kept: writing it back would undo the routing.
     FShowingDeviceLevel = true;
     VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
     FShowingDeviceLevel = false;
     FVolPercent = VrTrackBar1.Position();
+}
+
+void TForm1::ReadVolumeIntoSlider() {
+    ShowDeviceLevel(ReadWaveVolume(FSoundOutput, FVolumeBuf));
+}
+
+void TForm1::SoundOutputChanged() {
+    if (!FCreated || FDestroyed) return;
+    // The level the user hears is the one the keys go on from; a routing
+    // the output lost on the way is put back first. An output that cannot
+    // be read leaves the level the program knows.
+    TSideLevels Levels;
+    if (!FSoundOutput.ReadLevels(Levels)) return;
+    const uint32_t Word = WordOfLevels(Levels);
+    if (FVolumeBuf) *FVolumeBuf = Word;
+    ShowDeviceLevel(Word);
 }
 
 void TForm1::LeaveBothChannels() {
@@ -144,8 +154,8 @@ void TForm1::LeaveBothChannels() {
     // one-sided from an earlier wave-mode routing or a volume step.
     VrSwitch1.SetOffset(cpBoth);
     if (!FlatRadioButtonMaster.Checked()) return;
-    const uint32_t Word = ReadWaveVolume(FPlatform, FVolumeBuf);
+    const uint32_t Word = ReadWaveVolume(FSoundOutput, FVolumeBuf);
     if (LeftLevel(Word) == RightLevel(Word)) return;
     const uint32_t Level = std::max(LeftLevel(Word), RightLevel(Word));
-    FPlatform.WaveOutWriteVolume(WaveDevice, PackVolume(Level, Level));
+    FSoundOutput.WriteLevels(LevelsOfWord(PackVolume(Level, Level)));
 }

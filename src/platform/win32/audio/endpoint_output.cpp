@@ -111,8 +111,6 @@ HRESULT TEndpointOutput::Open() {
     // Without volume notifications routing holds until someone else changes
     // the volume; the commands themselves still work.
     FVolumeCallbackRegistered = SUCCEEDED(FVolume->RegisterControlChangeNotify(FVolumeCallback.Get()));
-    // A routing chosen before carries over to a new endpoint.
-    KeepRouting();
     return S_OK;
 }
 
@@ -163,16 +161,20 @@ template <class TCall> HRESULT TEndpointOutput::OnEndpoint(TCall Call) {
 }
 
 HRESULT TEndpointOutput::WriteWord(uint32_t Word) {
-    HRESULT Result = OnEndpoint([&](IAudioEndpointVolume& Volume) {
+    return OnEndpoint([&](IAudioEndpointVolume& Volume) {
         const std::vector<float> Scalars = ChannelScalars(FSides, Word);
         for (UINT I = 0; I < Scalars.size(); ++I) {
+            // Each write is announced to every client: one that changes
+            // nothing is left out.
+            float Now = 0;
+            if (SUCCEEDED(Volume.GetChannelVolumeLevelScalar(I, &Now)) &&
+                std::fabs(Now - Scalars[I]) < ScalarTolerance)
+                continue;
             const HRESULT Set = Volume.SetChannelVolumeLevelScalar(I, Scalars[I], &FEvents->OwnContext);
             if (FAILED(Set)) return Set;
         }
         return S_OK;
     });
-    if (SUCCEEDED(Result)) FSilentSide = SilentSideOfWord(Word);
-    return Result;
 }
 
 HRESULT TEndpointOutput::ReadWord(uint32_t& Word) {
@@ -189,38 +191,21 @@ HRESULT TEndpointOutput::ReadWord(uint32_t& Word) {
 
 HRESULT TEndpointOutput::SetMaster(uint32_t Level) {
     if (Level > 65535) return E_INVALIDARG;
-    HRESULT Result = OnEndpoint([&](IAudioEndpointVolume& Volume) {
+    return OnEndpoint([&](IAudioEndpointVolume& Volume) {
         return Volume.SetMasterVolumeLevelScalar(ScalarFromLevel(Level), &FEvents->OwnContext);
     });
-    // The master volume is one level for everything; a routing set before
-    // holds through it.
-    if (SUCCEEDED(Result)) KeepRouting();
-    return Result;
-}
-
-HRESULT TEndpointOutput::KeepRouting() {
-    if (!FVolume || FSilentSide == TSilentSide::None || !HasSides(FSides)) return S_OK;
-    float Master = 0;
-    HRESULT Result = FVolume->GetMasterVolumeLevelScalar(&Master);
-    if (FAILED(Result)) return Result;
-    const uint32_t Level = LevelFromScalar(Master);
-    const std::vector<float> Wanted = ChannelScalars(FSides, KeptRoutingWord(FSilentSide, Level));
-    for (UINT I = 0; I < Wanted.size(); ++I) {
-        float Now = 0;
-        Result = FVolume->GetChannelVolumeLevelScalar(I, &Now);
-        if (FAILED(Result)) return Result;
-        if (std::fabs(Now - Wanted[I]) < ScalarTolerance) continue;
-        Result = FVolume->SetChannelVolumeLevelScalar(I, Wanted[I], &FEvents->OwnContext);
-        if (FAILED(Result)) return Result;
-    }
-    return S_OK;
 }
 
 void TEndpointOutput::ProcessNotifications() {
     if (FEvents->DefaultDeviceChanged.exchange(false)) {
         FEvents->VolumeChanged.exchange(false); // the new endpoint gets the routing as it opens
-        Open();                                 // on failure the next call tries again
+        // On failure the next call tries again.
+        if (SUCCEEDED(Open())) FLevelNews = true;
         return;
     }
-    if (FEvents->VolumeChanged.exchange(false)) KeepRouting();
+    if (FEvents->VolumeChanged.exchange(false)) FLevelNews = true;
+}
+
+bool TEndpointOutput::TakeLevelNews() {
+    return std::exchange(FLevelNews, false);
 }

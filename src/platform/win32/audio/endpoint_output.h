@@ -6,11 +6,9 @@
 // Since Windows Vista a wave device's own volume is only this program's share
 // of the mix; the endpoint volume is what the media player is heard through.
 //
-// Routing stays put: after a write that silenced one side, a volume change
-// made elsewhere (volume keys, the system's volume flyout) is followed by
-// putting that side back to silence, the other side taking the new master
-// level. The same happens when the default endpoint changes: the new one is
-// opened and gets the routing.
+// A volume change made elsewhere (volume keys, the system's volume flyout)
+// and a new default endpoint, which is opened in place of the old one, are
+// news for the program (TakeLevelNews), which keeps its routing itself.
 //
 // All methods run on the GUI thread. The system's callbacks only raise flags
 // and call Wake (see TEndpointEvents); ProcessNotifications then does the
@@ -54,22 +52,25 @@ public:
     uint32_t ChannelCount() const { return static_cast<uint32_t>(FSides.size()); }
     const std::vector<TChannelSide>& Sides() const { return FSides; }
 
-    // The packed word onto the channels, and back from them.
+    // The packed word onto the channels (a channel that holds its level
+    // already is not written), and back from them.
     HRESULT WriteWord(uint32_t Word);
     HRESULT ReadWord(uint32_t& Word);
     // The master volume from a level of 0 to 65535.
     HRESULT SetMaster(uint32_t Level);
 
     // Does what the system's notifications asked for: re-opens the endpoint
-    // after the default changed, or puts the routing back after a volume
-    // change made elsewhere.
+    // after the default changed, and notes the news.
     void ProcessNotifications();
+    // Whether the level may have changed since the last call, by a change
+    // made elsewhere or a new default endpoint, as found by
+    // ProcessNotifications; the program's own writes are no news.
+    bool TakeLevelNews();
 
 private:
     void Close();
     // Runs Call on the open endpoint; re-opens once when the endpoint went away.
     template <class TCall> HRESULT OnEndpoint(TCall Call);
-    HRESULT KeepRouting();
     uint32_t ReadChannelMask(IMMDevice& Device, uint32_t Channels);
 
     TEnumeratorFactory FCreateEnumerator;
@@ -81,7 +82,7 @@ private:
     TComPtr<IAudioEndpointVolume> FVolume;
     bool FVolumeCallbackRegistered = false;
     std::vector<TChannelSide> FSides;
-    TSilentSide FSilentSide = TSilentSide::None;
+    bool FLevelNews = false;
 };
 
 // The multimedia result code that stands for an endpoint call's result.

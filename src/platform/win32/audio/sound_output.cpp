@@ -43,7 +43,8 @@ std::wstring Utf8ToWide(const std::string& Text, bool& Ok) {
 
 TWin32SoundOutput::TWin32SoundOutput(TWin32SoundOptions Options)
     : FWinmm(Options.Winmm ? Options.Winmm : &SystemWinmmApi()),
-      FModule(Options.Module ? Options.Module : GetModuleHandleW(nullptr)), FBackend(Options.Backend) {
+      FModule(Options.Module ? Options.Module : GetModuleHandleW(nullptr)),
+      FLevelChanged(std::move(Options.LevelChanged)), FBackend(Options.Backend) {
     if (FBackend == TSoundBackend::Automatic) {
         const DWORD Version = Options.SystemVersion ? Options.SystemVersion : GetVersion();
         FBackend = IsVistaOrLater(Version) ? TSoundBackend::Endpoint : TSoundBackend::Legacy;
@@ -91,7 +92,9 @@ bool TWin32SoundOutput::EndpointReady(uint32_t& Code) {
 }
 
 void TWin32SoundOutput::ProcessNotifications() {
-    if (FBackend == TSoundBackend::Endpoint) FEndpoint->ProcessNotifications();
+    if (FBackend != TSoundBackend::Endpoint) return;
+    FEndpoint->ProcessNotifications();
+    if (FEndpoint->TakeLevelNews() && FLevelChanged) FLevelChanged();
 }
 
 // ---- Wave volume ------------------------------------------------------------
@@ -183,150 +186,75 @@ uint32_t TWin32SoundOutput::WaveOutWriteVolume(uint32_t Device, uint32_t Volume)
 
 // ---- Master volume ------------------------------------------------------------
 
-uint32_t TWin32SoundOutput::WinmmGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) {
-    MIXERLINEA Record{};
-    Record.cbStruct = sizeof(Record);
-    Record.dwComponentType = Line.ComponentType;
-    const MMRESULT Result =
-        FWinmm->MixerGetLineInfoA(MixerObject(Mixer), &Record, Flags | MIXER_OBJECTF_MIXER);
-    if (Result == MMSYSERR_NOERROR) {
-        Line.LineID = Record.dwLineID;
-        Line.Channels = Record.cChannels;
-    }
-    return Result;
-}
-
-uint32_t TWin32SoundOutput::WinmmGetLineControls(uint32_t Mixer, TMixerLineControls& Controls,
-                                                 uint32_t Flags) {
-    if (!Controls.Control || Controls.Controls == 0) return MMSYSERR_INVALPARAM;
-    std::vector<MIXERCONTROLA> Records(Controls.Controls);
-    MIXERLINECONTROLSA Record{};
-    Record.cbStruct = sizeof(Record);
-    Record.dwLineID = Controls.LineID;
-    Record.dwControlType = Controls.ControlType;
-    Record.cControls = Controls.Controls;
-    Record.cbmxctrl = sizeof(MIXERCONTROLA);
-    Record.pamxctrl = Records.data();
-    const MMRESULT Result =
-        FWinmm->MixerGetLineControlsA(MixerObject(Mixer), &Record, Flags | MIXER_OBJECTF_MIXER);
+uint32_t TWin32SoundOutput::WinmmSetMaster(uint16_t Level) {
+    const HMIXEROBJ Mixer = MixerObject(0);
+    MIXERLINEA Line{};
+    Line.cbStruct = sizeof(Line);
+    Line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    MMRESULT Result =
+        FWinmm->MixerGetLineInfoA(Mixer, &Line, MIXER_GETLINEINFOF_COMPONENTTYPE | MIXER_OBJECTF_MIXER);
     if (Result != MMSYSERR_NOERROR) return Result;
-    for (size_t I = 0; I < Records.size(); ++I) {
-        const MIXERCONTROLA& From = Records[I];
-        TMixerControl& To = Controls.Control[I];
-        To.ControlID = From.dwControlID;
-        To.ControlType = From.dwControlType;
-        const DWORD Units = From.dwControlType & MIXERCONTROL_CT_UNITS_MASK;
-        if (Units == MIXERCONTROL_CT_UNITS_SIGNED || Units == MIXERCONTROL_CT_UNITS_DECIBELS) {
-            To.Minimum = From.Bounds.lMinimum;
-            To.Maximum = From.Bounds.lMaximum;
-        } else {
-            To.Minimum = From.Bounds.dwMinimum;
-            To.Maximum = From.Bounds.dwMaximum;
-        }
-    }
-    return Result;
-}
-
-uint32_t TWin32SoundOutput::WinmmSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                                   uint32_t Flags) {
-    // One value for each channel and item the record names, all alike.
-    const size_t Count =
-        size_t(std::max<uint32_t>(Details.Channels, 1)) * std::max<uint32_t>(Details.MultipleItems, 1);
-    std::vector<MIXERCONTROLDETAILS_UNSIGNED> Values(Count, MIXERCONTROLDETAILS_UNSIGNED{Details.Value});
-    MIXERCONTROLDETAILS Record{};
-    Record.cbStruct = sizeof(Record);
-    Record.dwControlID = Details.ControlID;
-    Record.cChannels = Details.Channels;
-    Record.cMultipleItems = Details.MultipleItems;
-    Record.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
-    Record.paDetails = Values.data();
-    return FWinmm->MixerSetControlDetails(MixerObject(Mixer), &Record, Flags | MIXER_OBJECTF_MIXER);
-}
-
-uint32_t TWin32SoundOutput::WinmmSetMaster(uint32_t Mixer, const TMixerControlDetails& Details,
-                                           uint32_t Flags) {
-    TMixerLine Line;
-    Line.ComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    uint32_t Result = WinmmGetLineInfo(Mixer, Line, MIXER_GETLINEINFOF_COMPONENTTYPE);
+    MIXERCONTROLA Control{};
+    MIXERLINECONTROLSA Controls{};
+    Controls.cbStruct = sizeof(Controls);
+    Controls.dwLineID = Line.dwLineID;
+    Controls.dwControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
+    Controls.cControls = 1;
+    Controls.cbmxctrl = sizeof(MIXERCONTROLA);
+    Controls.pamxctrl = &Control;
+    Result = FWinmm->MixerGetLineControlsA(Mixer, &Controls, MIXER_GETLINECONTROLSF_ONEBYTYPE | MIXER_OBJECTF_MIXER);
     if (Result != MMSYSERR_NOERROR) return Result;
-    TMixerControl Control;
-    TMixerLineControls Controls;
-    Controls.LineID = Line.LineID;
-    Controls.ControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-    Controls.Controls = 1;
-    Controls.Control = &Control;
-    Result = WinmmGetLineControls(Mixer, Controls, MIXER_GETLINECONTROLSF_ONEBYTYPE);
-    if (Result != MMSYSERR_NOERROR) return Result;
-    TMixerControlDetails Own = Details;
-    Own.ControlID = Control.ControlID;
-    return WinmmSetControlDetails(Mixer, Own, Flags);
+    // One value for all channels alike.
+    MIXERCONTROLDETAILS_UNSIGNED Value{Level};
+    MIXERCONTROLDETAILS Details{};
+    Details.cbStruct = sizeof(Details);
+    Details.dwControlID = Control.dwControlID;
+    Details.cChannels = 1;
+    Details.cMultipleItems = 0;
+    Details.cbDetails = sizeof(Value);
+    Details.paDetails = &Value;
+    return FWinmm->MixerSetControlDetails(Mixer, &Details, MIXER_SETCONTROLDETAILSF_VALUE | MIXER_OBJECTF_MIXER);
 }
 
-uint32_t TWin32SoundOutput::MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags) {
+uint32_t TWin32SoundOutput::WriteMasterLevel(uint16_t Level) {
     if (FBackend == TSoundBackend::Endpoint) {
-        if (Mixer != 0) return MMSYSERR_BADDEVICEID;
-        if ((Flags & MIXER_GETLINEINFOF_QUERYMASK) != MIXER_GETLINEINFOF_COMPONENTTYPE ||
-            (Flags & ~MIXER_GETLINEINFOF_QUERYMASK) != MIXER_OBJECTF_MIXER)
-            return MMSYSERR_NOTSUPPORTED;
-        if (Line.ComponentType != MIXERLINE_COMPONENTTYPE_DST_SPEAKERS) return MIXERR_INVALLINE;
         uint32_t Code = 0;
         if (EndpointReady(Code)) {
-            Line.LineID = EndpointSpeakersLineId;
-            Line.Channels = FEndpoint->ChannelCount();
-            return MMSYSERR_NOERROR;
-        }
-        if (FBackend == TSoundBackend::Endpoint) return Code;
-    }
-    return WinmmGetLineInfo(Mixer, Line, Flags);
-}
-
-uint32_t TWin32SoundOutput::MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls,
-                                                 uint32_t Flags) {
-    if (FBackend == TSoundBackend::Endpoint) {
-        if (Mixer != 0) return MMSYSERR_BADDEVICEID;
-        if ((Flags & MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_GETLINECONTROLSF_ONEBYTYPE ||
-            (Flags & ~MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_OBJECTF_MIXER)
-            return MMSYSERR_NOTSUPPORTED;
-        if (Controls.LineID != EndpointSpeakersLineId) return MIXERR_INVALLINE;
-        if (Controls.ControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) return MIXERR_INVALCONTROL;
-        if (!Controls.Control || Controls.Controls == 0) return MMSYSERR_INVALPARAM;
-        uint32_t Code = 0;
-        if (EndpointReady(Code)) {
-            TMixerControl& Control = *Controls.Control;
-            Control.ControlID = EndpointMasterControlId;
-            Control.ControlType = MIXERCONTROL_CONTROLTYPE_VOLUME;
-            Control.Minimum = 0;
-            Control.Maximum = 65535;
-            return MMSYSERR_NOERROR;
-        }
-        if (FBackend == TSoundBackend::Endpoint) return Code;
-    }
-    return WinmmGetLineControls(Mixer, Controls, Flags);
-}
-
-uint32_t TWin32SoundOutput::MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details,
-                                                   uint32_t Flags) {
-    if (FBackend == TSoundBackend::Endpoint) {
-        if (Mixer != 0) return MMSYSERR_BADDEVICEID;
-        if ((Flags & MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_SETCONTROLDETAILSF_VALUE ||
-            (Flags & ~MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_OBJECTF_MIXER)
-            return MMSYSERR_NOTSUPPORTED;
-        if (Details.ControlID != EndpointMasterControlId) return MIXERR_INVALCONTROL;
-        if (Details.Channels != 1 || Details.MultipleItems != 0 || Details.Value > 65535)
-            return MMSYSERR_INVALPARAM;
-        uint32_t Code = 0;
-        if (EndpointReady(Code)) {
-            const HRESULT Result = FEndpoint->SetMaster(Details.Value);
+            const HRESULT Result = FEndpoint->SetMaster(Level);
             if (Result != E_NOTIMPL) return MmResultFromHresult(Result);
             UseFallback();
         } else if (FBackend == TSoundBackend::Endpoint) {
             return Code;
         }
-        // The endpoint gave way during this call, and the control identifier
-        // the caller holds is the endpoint's.
-        return WinmmSetMaster(Mixer, Details, Flags);
     }
-    return WinmmSetControlDetails(Mixer, Details, Flags);
+    return WinmmSetMaster(Level);
+}
+
+// ---- The sides' levels ------------------------------------------------------------
+
+bool TWin32SoundOutput::HasSoundOutput() {
+    return WaveOutDeviceCount() != 0;
+}
+
+bool TWin32SoundOutput::ReadLevels(TSideLevels& Levels) {
+    uint32_t Word = 0;
+    if (WaveOutReadVolume(0, Word) != MMSYSERR_NOERROR) return false;
+    Levels = TSideLevels{LOWORD(Word), HIWORD(Word)};
+    return true;
+}
+
+bool TWin32SoundOutput::WriteLevels(const TSideLevels& Levels) {
+    return WaveOutWriteVolume(0, MAKELONG(Levels.Left, Levels.Right)) == MMSYSERR_NOERROR;
+}
+
+bool TWin32SoundOutput::HasSides() {
+    if (FBackend == TSoundBackend::Endpoint && FEndpoint && FEndpoint->IsOpen())
+        return ::HasSides(FEndpoint->Sides());
+    return true;
+}
+
+bool TWin32SoundOutput::PlayClip(const std::string& Name, bool Wait) {
+    return PlayResourceSound(Name, SND_RESOURCE | (Wait ? SND_SYNC : SND_ASYNC));
 }
 
 // ---- Resource sounds ------------------------------------------------------------

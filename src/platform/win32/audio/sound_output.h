@@ -1,7 +1,9 @@
 #pragma once
-// TWin32SoundOutput: the sound methods of TPlatform on Windows. The Win32
-// platform forwards its WaveOut*, Mixer* and PlayResourceSound calls here;
-// signatures, records and result codes are those of TPlatform.
+// TWin32SoundOutput: the sound port on Windows. The Win32 platform forwards
+// the port's calls here. The two sides' levels are the packed volume word of
+// "wave output device 0", the master level the speakers volume of "mixer 0",
+// clips are WAVE resources of the module; a failed master write answers with
+// the multimedia result code.
 //
 // Three ways to reach the volume:
 // - Legacy (before Windows Vista): the wave volume of the device identifier
@@ -9,8 +11,7 @@
 // - Endpoint (Vista and later): there a device's wave volume is only this
 //   program's share of the mix, so "wave output device 0" is the default
 //   render endpoint (TEndpointOutput) and "the speakers volume control of
-//   mixer 0" its master volume, offered through a line and a control of
-//   fixed identifiers.
+//   mixer 0" its master volume.
 // - Fallback, where neither works (Wine has no channel volumes on the
 //   endpoint and no wave volume by device identifier): the volume of a wave
 //   handle opened for the purpose and kept open, and the mixer by identifier.
@@ -18,7 +19,7 @@
 // The endpoint way gives way to the fallback when the endpoint has no channel
 // volumes or a call is not implemented; the legacy way does when the device
 // identifier's volume is refused as not supported.
-#include "platform/platform.h"
+#include "ports/sound_port.h"
 #include "platform/win32/audio/endpoint_output.h"
 #include "platform/win32/audio/notify_window.h"
 #include "platform/win32/audio/winmm_api.h"
@@ -33,10 +34,6 @@
 #include <string>
 
 enum class TSoundBackend { Automatic, Legacy, Endpoint, Fallback };
-
-// The line and control that stand for the endpoint's master volume.
-constexpr uint32_t EndpointSpeakersLineId = 0xFFFF0000;
-constexpr uint32_t EndpointMasterControlId = 1;
 
 struct TWin32SoundOptions {
     // Where to start; Automatic: Legacy before Windows Vista, else Endpoint.
@@ -53,33 +50,49 @@ struct TWin32SoundOptions {
     std::function<void()> Wake;
     // The module whose sound resources are played; null: the executable.
     HMODULE Module = nullptr;
+    // Called from ProcessNotifications, never from inside another call, when
+    // the level may no longer be what the program wrote: it was changed
+    // elsewhere (the volume keys, the system's flyout) or a new default
+    // endpoint was taken. The program's own writes are no news.
+    std::function<void()> LevelChanged;
 };
 
-class TWin32SoundOutput {
+class TWin32SoundOutput : public TSoundPort {
 public:
     // Construct on the GUI thread; every method is called on it. For the
     // endpoint the thread joins COM's apartment-threaded model for the
     // object's life (a thread already in COM stays as it is).
     explicit TWin32SoundOutput(TWin32SoundOptions Options = {});
-    ~TWin32SoundOutput();
+    ~TWin32SoundOutput() override;
     TWin32SoundOutput(const TWin32SoundOutput&) = delete;
     TWin32SoundOutput& operator=(const TWin32SoundOutput&) = delete;
 
     // The way in use now (never Automatic).
     TSoundBackend Backend() const { return FBackend; }
 
+    // ---- TSoundPort -------------------------------------------------------
+    // An output: at least one wave output device.
+    bool HasSoundOutput() override;
+    bool ReadLevels(TSideLevels& Levels) override;
+    bool WriteLevels(const TSideLevels& Levels) override;
+    // The endpoint's layout decides; a wave device has two sides.
+    bool HasSides() override;
+    uint32_t WriteMasterLevel(uint16_t Level) override;
+    bool PlayClip(const std::string& Name, bool Wait) override;
+
+    // ---- In winmm's terms ----------------------------------------------------
     uint32_t WaveOutDeviceCount();
+    // The packed word of a wave output device (only 0 where it is the
+    // endpoint or the fallback handle); multimedia result codes.
     uint32_t WaveOutReadVolume(uint32_t Device, uint32_t& Volume);
     uint32_t WaveOutWriteVolume(uint32_t Device, uint32_t Volume);
-    uint32_t MixerGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags);
-    uint32_t MixerGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags);
-    uint32_t MixerSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
-    // PlaySoundW of the module's resource, case-insensitive by name; never
-    // the system's default sound when the resource is missing.
+    // PlaySoundW of the module's resource (SND_* flags), case-insensitive by
+    // name; never the system's default sound when the resource is missing.
     bool PlayResourceSound(const std::string& Name, uint32_t Flags);
 
-    // Runs what the system's notifications asked for (Wake). Harmless when
-    // nothing waits; the other methods do it first anyway.
+    // Runs what the system's notifications asked for (Wake) and reports a
+    // change of the level (LevelChanged). Harmless when nothing waits; the
+    // other methods do the work first as well, and leave the report to this.
     void ProcessNotifications();
 
 private:
@@ -91,14 +104,13 @@ private:
     // there. Gives way to the fallback when the endpoint cannot do it.
     bool EndpointReady(uint32_t& Code);
 
-    uint32_t WinmmGetLineInfo(uint32_t Mixer, TMixerLine& Line, uint32_t Flags);
-    uint32_t WinmmGetLineControls(uint32_t Mixer, TMixerLineControls& Controls, uint32_t Flags);
-    uint32_t WinmmSetControlDetails(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
-    // Sets the winmm mixer's speakers volume, looking its control up.
-    uint32_t WinmmSetMaster(uint32_t Mixer, const TMixerControlDetails& Details, uint32_t Flags);
+    // Sets the speakers volume of winmm's mixer 0: its volume control looked
+    // up by component and control type, then given the level.
+    uint32_t WinmmSetMaster(uint16_t Level);
 
     TWinmmApi* FWinmm;
     HMODULE FModule;
+    std::function<void()> FLevelChanged;
     TSoundBackend FBackend;
     bool FComInitialized = false;
     HWAVEOUT FHandle = nullptr;
