@@ -86,13 +86,12 @@ TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
 
     P.ClearLog();
     Program.End(Shell);
-    EXPECT_EQ(Steps(P, {"ReplaceWholeFile", "WaveOutWriteVolume", "UnregisterGlobalHotKey"}).front(),
+    EXPECT_EQ(Steps(P, {"ReplaceWholeFile", "WriteLevels", "FreeKeyCombination"}).front(),
               "shell:BeforeTearDown");
-    std::vector<std::string> Order = Steps(P, {"ReplaceWholeFile", "DeallocateUtilityWindow"});
-    EXPECT_EQ(Order, (std::vector<std::string>{"shell:BeforeTearDown", "ReplaceWholeFile",
-                                               "DeallocateUtilityWindow", "shell:AfterTearDown",
+    std::vector<std::string> Order = Steps(P, {"ReplaceWholeFile"});
+    EXPECT_EQ(Order, (std::vector<std::string>{"shell:BeforeTearDown", "ReplaceWholeFile", "shell:AfterTearDown",
                                                "shell:ReleaseNoticeBarView", "shell:ReleaseMainViews"}));
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
     EXPECT_FALSE(Program.Alive());
 
     // Once only; reports arriving afterwards find nothing to do.
@@ -133,7 +132,7 @@ TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
     P.ClearLog();
     Program.SessionEnding();
     EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
-    EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+    EXPECT_TRUE(P.Calls("FreeKeyCombination").empty());
     EXPECT_TRUE(P.Calls("TerminateApplication").empty());
 
     P.ClearLog();
@@ -144,10 +143,10 @@ TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
     // The session's end proper: the tear-down, once, and none at the End.
     P.ClearLog();
     Program.SessionEnded();
-    EXPECT_EQ(P.Calls("UnregisterGlobalHotKey").size(), 16u);
+    EXPECT_EQ(P.Calls("FreeKeyCombination").size(), 16u);
     P.ClearLog();
     Program.End(Shell);
-    EXPECT_TRUE(P.Calls("UnregisterGlobalHotKey").empty());
+    EXPECT_TRUE(P.Calls("FreeKeyCombination").empty());
     EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
 }
 
@@ -174,19 +173,19 @@ TEST_F(TProgramFixture, WithoutTheDisplaySavesUnlessSavedAndPutsBothChannelsBack
     P.ClearLog();
     EXPECT_TRUE(Program.EndWithoutDisplay(false).empty());
     EXPECT_EQ(P.Calls("ReplaceWholeFile").size(), 1u);
-    EXPECT_EQ(P.Calls("WaveOutWriteVolume"), std::vector<std::string>{"WaveOutWriteVolume(0,0x19961996)"});
+    EXPECT_EQ(P.Calls("WriteLevels"), std::vector<std::string>{"WriteLevels(6550,6550)"});
 
     Form().SelectRightChannel();
     P.ClearLog();
     P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
     EXPECT_TRUE(Program.EndWithoutDisplay(true).empty());
     EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
-    EXPECT_EQ(P.Calls("WaveOutWriteVolume").size(), 1u);
+    EXPECT_EQ(P.Calls("WriteLevels").size(), 1u);
 
     // A failed save is named, and the channels still come back.
     Form().SelectLeftChannel();
     P.ClearLog();
     EXPECT_EQ(Program.EndWithoutDisplay(false),
               std::vector<std::string>{"Unable to write to C:\\Program Files\\Tembrel\\tembrel.ini"});
-    EXPECT_EQ(P.Calls("WaveOutWriteVolume").size(), 1u);
+    EXPECT_EQ(P.Calls("WriteLevels").size(), 1u);
 }
