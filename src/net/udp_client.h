@@ -1,8 +1,8 @@
 #pragma once
 // Datagram client: a host and port, a receive time-out and a receive size,
 // over one datagram transport of the network port per connection.
+#include "base/object.h"
 #include "ports/network_port.h"
-#include "ui/controls/control.h"
 
 #include <cstdint>
 #include <memory>

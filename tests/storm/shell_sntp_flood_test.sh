@@ -128,7 +128,39 @@ $((changed - replied)) ms after it" \
   test "$pressed" -lt "$replied" -a $((changed - replied)) -lt 2000 -a "$(sink_volumes "$sink")" != "$volumes_before"
 
 check "the program lives" kill -0 "$tembrel_pid"
+
+# The end while a question of the check is open is no yes: the clock is not
+# set and no further exchange is made.
+set_times() { grep -c '^SetTime' "$DESKTOP_DIR/timedated.log"; }
+requests() { grep -c '^flood' "$DESKTOP_DIR/flood.log"; }
+start_check() {
+  click_at 98 12
+  click_at 172 221
+  desktop_wait 5 menu_window
+  sleep 0.3
+  xdotool key Return
+  desktop_wait 5 no_menu
+  click_at 285 221
+}
+start_check
+answer 询问
+desktop_wait 15 box 确认操作 >/dev/null
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 20
-check "the program ends with 0 ($tembrel_status)" test "$tembrel_status" = 0
+check "SIGTERM with the second question open ends the program with 0 ($tembrel_status)" test "$tembrel_status" = 0
+check "... and does not set the clock ($(set_times) settings in all)" test "$(set_times)" = 1
+
+tembrel_start
+desktop_wait 10 main_window
+win=$(main_window)
+requests_before=$(requests)
+start_check
+desktop_wait 10 box 询问 >/dev/null
+kill -TERM "$tembrel_pid"
+tembrel_wait_end 20
+check "SIGTERM with the first question open ends the program with 0 ($tembrel_status)" test "$tembrel_status" = 0
+sleep 1
+check "... without asking the server ($requests_before requests before, $(requests) after)" \
+  test "$(requests)" = "$requests_before"
+check "... and without setting the clock" test "$(set_times)" = 1
 finish

@@ -58,7 +58,11 @@ TBoxAnswer RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Cap
         Box.setWindowModality(Owner ? Qt::WindowModal : Qt::ApplicationModal);
         Box.exec();
     }
-    return Box.clickedButton() == Cancel && Cancel ? TBoxAnswer::Cancel : TBoxAnswer::Ok;
+    // Only the OK button says yes: a box closed any other way (its close
+    // button, Escape, the program's end closing every box) is a no where
+    // there is a choice.
+    if (!Cancel || Box.clickedButton() == Ok) return TBoxAnswer::Ok;
+    return TBoxAnswer::Cancel;
 }
 
 // "name|patterns|name|patterns" as Qt's "name (patterns);;name (patterns)".

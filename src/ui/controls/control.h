@@ -6,15 +6,11 @@
 // painter of a custom control in a shell) through OnViewChanged when it has
 // to be drawn or updated again.
 #include "base/color.h"
+#include "base/object.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
