@@ -79,13 +79,16 @@ answer() {
 }
 
 # The page "闹钟设置", its server list's first name, and the button "校时".
-click_at 98 12
-click_at 172 221
-desktop_wait 5 menu_window
-sleep 0.3
-xdotool key Return
-desktop_wait 5 no_menu
-click_at 285 221
+start_check() {
+  click_at 98 12
+  click_at 172 221
+  desktop_wait 5 menu_window
+  sleep 0.3
+  xdotool key Return
+  desktop_wait 5 no_menu
+  click_at 285 221
+}
+start_check
 check "the question before the check is answered" answer 询问
 
 # The first exchange: during its flood a volume key.
@@ -133,15 +136,6 @@ check "the program lives" kill -0 "$tembrel_pid"
 # set and no further exchange is made.
 set_times() { grep -c '^SetTime' "$DESKTOP_DIR/timedated.log"; }
 requests() { grep -c '^flood' "$DESKTOP_DIR/flood.log"; }
-start_check() {
-  click_at 98 12
-  click_at 172 221
-  desktop_wait 5 menu_window
-  sleep 0.3
-  xdotool key Return
-  desktop_wait 5 no_menu
-  click_at 285 221
-}
 start_check
 answer 询问
 desktop_wait 15 box 确认操作 >/dev/null
