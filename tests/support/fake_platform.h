@@ -2,7 +2,7 @@
 // A recording fake of the platform. Every call is appended to Log as one line
 // ("WriteLevels(32750,0)"), so tests can check what happened and in which
 // order; the public fields script what the calls answer.
-#include "platform/platform.h"
+#include "ports/ports.h"
 
 #include <deque>
 #include <functional>

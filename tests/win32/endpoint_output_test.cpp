@@ -17,6 +17,11 @@
 
 namespace {
 
+// The result codes as the sound output answers them.
+constexpr uint32_t mmNoError = MMSYSERR_NOERROR;
+constexpr uint32_t mmError = MMSYSERR_ERROR;
+constexpr uint32_t mmBadDeviceId = MMSYSERR_BADDEVICEID;
+
 constexpr DWORD Windows7 = 0x1DB10106; // GetVersion: 6.1, build 7601
 constexpr float Half = 32750 / 65535.0f;
 

@@ -4,7 +4,7 @@
 // What it does for real: files, the program's paths and the settings file's
 // code page (the system's files port: POSIX or Win32), the clock's readings,
 // datagrams, and errors on standard error.
-#include "platform/platform.h"
+#include "ports/ports.h"
 
 class THeadlessPlatform : public TPlatform {
 public:

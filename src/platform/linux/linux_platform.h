@@ -2,7 +2,7 @@
 // The Linux program: the platform interface over Qt 6 and the X11 desktop,
 // the native windows for the core's models, and the event loop.
 #include "platform/asio/asio_datagram_transport.h"
-#include "platform/platform.h"
+#include "ports/ports.h"
 #include "platform/posix/posix_files.h"
 #include "ports/program_shell.h"
 #include "ports/program_events.h"

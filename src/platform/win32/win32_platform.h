@@ -3,7 +3,7 @@
 // for the core's models, and the message loop.
 #include "base/bitmap.h"
 #include "platform/asio/asio_datagram_transport.h"
-#include "platform/platform.h"
+#include "ports/ports.h"
 #include "platform/win32/win32_files.h"
 #include "ports/program_shell.h"
 #include "ui/controls/control.h"

@@ -3,7 +3,7 @@
 // most of the program's state; its handlers are bound to their events.
 #include "base/date_time.h"
 #include "net/sntp/SNTPWinshoe.h"
-#include "platform/platform.h"
+#include "ports/ports.h"
 #include "ports/program_events.h"
 #include "ports/sound_port.h"
 #include "sound/routing_keeper.h"
