@@ -14,7 +14,6 @@
 
 class QApplication;
 class QWidget;
-class TForm1;
 class TLinuxTray;
 class TProgram;
 class TNoticeBarWindow;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class TForm1;
 class TProgramEvents;
 class TFormMes;
 class TMenuItem;
