@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class TControl;
@@ -35,7 +34,7 @@ public:
     // Start-up up to the event loop: the shell's main views, the settings,
     // the keys and the devices, the window's place, the notice bar. An error
     // is shown and the start goes on.
-    void Start(TProgramShell& Shell);
+    void StartUp(TProgramShell& Shell);
     // The end after the event loop, whichever way it ended: the tear-down
     // (saved unless the exit already did, both channels back, keys
     // released), then the shell's parts and the models in the one safe
@@ -59,11 +58,10 @@ public:
     std::string TrayHint() const;
     // The notice bar, from Start to End.
     TFormMes* NoticeBar() const { return FBar.get(); }
-    // The main window's logic, for the reports that do not yet come through
-    // TProgramEvents.
-    TForm1* Form() const { return FForm.get(); }
+    // The main window's logic, for a look from outside (the tests).
+    TForm1* MainForm() const { return FForm.get(); }
 
-    // ---- TProgramEvents: each passed on to the main window ---------------------
+    // ---- TProgramEvents: each handed to the main window's handler -------------
     void TrayDoubleClicked() override;
     void ShowRequested() override;
     void RestoreRequested() override;
@@ -81,11 +79,10 @@ public:
     void SoundOutputChanged() override;
 
 private:
-    // Passes an event on to the main window, if it is still there; an error
-    // it raises is shown and the program carries on.
-    template <class... TParams, class... TArgs>
-    void Forward(void (TProgramEvents::*Event)(TParams...), TArgs&&... Args) {
-        if (FForm) Guarded([&] { (MainEvents().*Event)(std::forward<TArgs>(Args)...); });
+    // Hands an event to the main window, if it is still there; an error it
+    // raises is shown and the program carries on.
+    template <class TAction> void Pass(const TAction& Action) {
+        if (FForm) Guarded([&] { Action(*FForm); });
     }
     template <class TAction> void Guarded(const TAction& Action) {
         try {
@@ -94,7 +91,6 @@ private:
             ShowError(Error.what());
         }
     }
-    TProgramEvents& MainEvents();
     void ShowError(const char* Text);
 
     TPlatform& FPlatform;

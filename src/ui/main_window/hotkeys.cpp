@@ -78,10 +78,6 @@ void TForm1::UnregisterHotKeys() {
     }
 }
 
-void TForm1::KeyCombinationPressed(const TKeyCombination& Combination) {
-    WMHotKey(Combination);
-}
-
 void TForm1::WMHotKey(const TKeyCombination& Pressed) {
     for (const int Row : HotKeyDispatchOrder) {
         const THotKeyRow& Entry = HotKeyRows[static_cast<std::size_t>(Row)];

@@ -76,21 +76,17 @@ void TForm1::HideSubtitles() {
     SendKey(FPlatform, TKey::F17);
 }
 
-void TForm1::DeviceChanged(TDeviceChange Change) {
+void TForm1::WMDeviceChange(TDeviceChange Change) {
     // Announcements may still come while the program ends.
     if (!FCreated || FDestroyed) return;
     try {
-        WMDeviceChange(Change);
+        if (Change == TDeviceChange::Arrived)
+            ShowInfo("CD-ROM里有光盘。");
+        else
+            ShowInfo("CD-ROM是空的。");
     } catch (const std::exception& Error) {
         FPlatform.ShowException(Error.what());
     }
-}
-
-void TForm1::WMDeviceChange(TDeviceChange Change) {
-    if (Change == TDeviceChange::Arrived)
-        ShowInfo("CD-ROM里有光盘。");
-    else
-        ShowInfo("CD-ROM是空的。");
 }
 
 void TForm1::VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds) {
