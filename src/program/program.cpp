@@ -9,8 +9,8 @@
 
 #include <exception>
 
-TProgram::TProgram(TPlatform& Platform, const std::string& SettingsFile)
-    : FPlatform(Platform), FForm(std::make_unique<TForm1>(Platform)) {
+TProgram::TProgram(const TPorts& Ports, const std::string& SettingsFile)
+    : FWindows(Ports.Windows), FForm(std::make_unique<TForm1>(Ports)) {
     FForm->FSettingsFile = SettingsFile;
 }
 
@@ -28,7 +28,7 @@ void TProgram::StartUp(TProgramShell& Shell) {
     Shell.CreateMainViews();
     Guarded([&] { FForm->FormCreate(); });
     Shell.PlaceMainWindow();
-    FBar = std::make_unique<TFormMes>(FPlatform, *FForm);
+    FBar = std::make_unique<TFormMes>(FWindows, *FForm);
     Shell.CreateNoticeBarView();
     FForm->AttachNoticeBar(FBar.get());
     if (!Shell.TrayIconAvailable()) ShowRequested();
@@ -88,7 +88,7 @@ std::string TProgram::TrayHint() const {
 }
 
 void TProgram::ShowError(const char* Text) {
-    FPlatform.ShowException(Text);
+    FWindows.ShowException(Text);
 }
 
 // ---- TProgramEvents ---------------------------------------------------------------

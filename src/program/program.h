@@ -17,7 +17,8 @@ class TForm1;
 class TFormMes;
 class TInputRouter;
 class TInputView;
-class TPlatform;
+class TWindowsPort;
+struct TPorts;
 class TPopupMenu;
 class TProgramShell;
 
@@ -26,7 +27,7 @@ public:
     // Makes the main window's model (hidden, settings not read yet).
     // SettingsFile: the settings file, when not the one beside the
     // executable.
-    explicit TProgram(TPlatform& Platform, const std::string& SettingsFile = {});
+    explicit TProgram(const TPorts& Ports, const std::string& SettingsFile = {});
     ~TProgram() override;
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
@@ -93,7 +94,7 @@ private:
     }
     void ShowError(const char* Text);
 
-    TPlatform& FPlatform;
+    TWindowsPort& FWindows;
     std::unique_ptr<TForm1> FForm;
     std::unique_ptr<TFormMes> FBar;
     bool FEnded = false;

@@ -24,7 +24,7 @@ void TForm1::TickAndPlan() {
 }
 
 void TForm1::PlanClockTimer() {
-    const TSystemTime Time = FPlatform.LocalTime();
+    const TSystemTime Time = FClock.LocalTime();
     TClockNeeds Needs;
     Needs.Shown = Visible();
     Needs.KeepAwake = FlatCheckBoxScreen.Checked();
@@ -38,7 +38,7 @@ void TForm1::PlanClockTimer() {
     const auto Due = NextClockDue(Needs, WholeSecond(VrClockSys.Time()), WholeSecond(VrAnalogClock1.Time()),
                                   WholeSecond(Time));
     if (Due)
-        FPlatform.ArmClockTimer(MillisecondsUntil(*Due, Time));
+        FClock.ArmClockTimer(MillisecondsUntil(*Due, Time));
     else
-        FPlatform.DisarmClockTimer();
+        FClock.DisarmClockTimer();
 }

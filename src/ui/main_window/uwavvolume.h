@@ -82,10 +82,10 @@ std::string FormatGeneral(double Value, int Precision, const std::string& Decima
 
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TPlatform& Platform);
+    explicit TForm1(const TPorts& Ports);
     ~TForm1() override;
 
-    TPlatform& Platform() { return FPlatform; }
+    TSessionPort& Session() { return FSession; }
     // The sound output, and the way to it that keeps the routing.
     TSoundPort& SoundPort() { return FSoundPort; }
     TRoutingKeeper& SoundOutput() { return FSoundOutput; }
@@ -375,8 +375,12 @@ private:
     TDateTime Now();
     void CreateMenu();
     void BindEvents();
-    TPlatform& FPlatform;
     TSoundPort& FSoundPort;
+    TKeysPort& FKeys;
+    TSessionPort& FSession;
+    TWindowsPort& FWindows;
+    TFilesPort& FFiles;
+    TClockPort& FClock;
     TRoutingKeeper FSoundOutput;
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
