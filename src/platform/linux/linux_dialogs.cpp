@@ -20,6 +20,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char* const BoxCaption = "lumora声道控制";
@@ -66,17 +69,44 @@ TBoxAnswer RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Cap
 }
 
 // "name|patterns|name|patterns" as Qt's "name (patterns);;name (patterns)".
-QString QtFilter(const std::string& Filter) {
+// One entry of a file chooser's filter ("Name|*.a;*.b|..."). Programs: the
+// entry meant the system's programs, which here have names of any form, so
+// the entry lists every file.
+struct TFileFilter {
+    QString Name;
+    QStringList Patterns;
+    bool Programs = false;
+};
+
+bool IsWindowsProgramPattern(const QString& Pattern) {
+    static const QStringList Patterns{"*.exe", "*.bat", "*.cmd", "*.com", "*.scr"};
+    return Patterns.contains(Pattern, Qt::CaseInsensitive);
+}
+
+std::vector<TFileFilter> FileFilters(const std::string& Filter) {
     const QStringList Parts = ToQString(Filter).split('|');
-    QStringList Result;
+    std::vector<TFileFilter> Result;
+    bool HavePrograms = false;
     for (int I = 0; I + 1 < Parts.size(); I += 2) {
-        QStringList Patterns = Parts[I + 1].split(';', Qt::SkipEmptyParts);
+        TFileFilter Entry;
+        Entry.Patterns = Parts[I + 1].split(';', Qt::SkipEmptyParts);
+        Entry.Programs = !Entry.Patterns.isEmpty() &&
+                         std::all_of(Entry.Patterns.begin(), Entry.Patterns.end(), IsWindowsProgramPattern);
+        // A second kind of Windows program (screen savers) is one more list
+        // of the same executable files here.
+        if (Entry.Programs && HavePrograms) continue;
+        HavePrograms = HavePrograms || Entry.Programs;
         // "*.*" means every file, also those without a dot.
-        for (QString& Pattern : Patterns)
+        for (QString& Pattern : Entry.Patterns)
             if (Pattern == "*.*") Pattern = "*";
-        Result << Parts[I] + " (" + Patterns.join(' ') + ")";
+        if (Entry.Programs) Entry.Patterns = QStringList{"*"};
+        QString Name = Parts[I];
+        // The Windows patterns in the name mean nothing here.
+        if (Entry.Programs) Name = Name.left(Name.indexOf('(')).trimmed();
+        Entry.Name = Name + " (" + Entry.Patterns.join(' ') + ")";
+        Result.push_back(Entry);
     }
-    return Result.join(";;");
+    return Result;
 }
 
 } // namespace
@@ -111,8 +141,11 @@ bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
 }
 
 bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& FileName) {
+    QStringList Names;
+    for (const TFileFilter& Entry : FileFilters(Filter))
+        Names << Entry.Name;
     const QString Chosen =
-        QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
+        QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), Names.join(";;"));
     if (Chosen.isEmpty()) return false;
     FileName = FromQString(Chosen);
     return true;

@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -97,6 +99,11 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FApplication = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("tembrel");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and buttons speak the program's language, whatever
+    // the desktop's.
+    auto* QtTexts = new QTranslator(FApplication.get());
+    if (QtTexts->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(QtTexts);
     // Qt's pixmap cache sweeps itself half a minute after each picture it
     // takes in, which would wake a program that is otherwise asleep. The few
     // small pictures drawn here (the tray icon at the tray's size among them)
