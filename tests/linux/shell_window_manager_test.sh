@@ -64,8 +64,11 @@ desktop_wait 5 no_notice
 xdotool key shift+Up
 check "a notice after that one hid shows" desktop_wait 3 bar "音量[0-9]*"
 b=$(bar "音量[0-9]*")
-check "as a notification, not on top ($(bar_props "$b"))" sh -c "$(command -v xprop) -id $b _NET_WM_WINDOW_TYPE | grep -q NOTIFICATION && ! $(command -v xprop) -id $b _NET_WM_STATE | grep -q ABOVE"
-check "and kept out of taskbars" sh -c "xprop -id $b _NET_WM_STATE | grep -q SKIP_TASKBAR"
+# Read at once: the bar closes itself after 1.5 s.
+props=$(bar_props "$b")
+check "as a notification out of taskbars, not on top ($props)" sh -c '
+  case "$1" in *NOTIFICATION*SKIP_TASKBAR*SKIP_PAGER*) ;; *) exit 1 ;; esac
+  case "$1" in *ABOVE*) exit 1 ;; esac' _ "$props"
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
