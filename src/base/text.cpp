@@ -238,3 +238,15 @@ std::optional<int32_t> ParseDelphiInt(const std::string& Text) {
     if (Trimmed.empty()) return std::nullopt;
     return ParseInt(Trimmed, false);
 }
+
+bool HasUrlScheme(const std::string& Text) {
+    const std::size_t Colon = Text.find(':');
+    if (Colon == std::string::npos || Colon < 2) return false;
+    const auto IsLetter = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); };
+    if (!IsLetter(Text[0])) return false;
+    for (std::size_t Index = 1; Index < Colon; ++Index) {
+        const char C = Text[Index];
+        if (!IsLetter(C) && !(C >= '0' && C <= '9') && C != '+' && C != '-' && C != '.') return false;
+    }
+    return true;
+}

@@ -36,3 +36,8 @@ std::optional<int32_t> ParseProfileInt(const std::string& Text);
 
 // Integer as the colour notation reads it: optional sign, decimal or "$" hex.
 std::optional<int32_t> ParseDelphiInt(const std::string& Text);
+
+// Whether a text given to the system to open is a link rather than a path: a
+// scheme of at least two characters (a letter, then letters, digits, "+", "-"
+// or "."), then ":". A drive ("C:\...") is no scheme.
+bool HasUrlScheme(const std::string& Text);

@@ -3,6 +3,7 @@
 // and the program's paths.
 // Owned by the core and spoken in the program's own words; a shell implements
 // it, the core tests use a recording fake.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,19 @@ struct TFileVersion {
     uint16_t Minor = 0;
     uint16_t Release = 0;
     uint16_t Build = 0;
+};
+
+// The largest settings file read: anything bigger is no settings file of
+// the program's, and reading it would only cost time and memory.
+constexpr std::size_t SettingsFileMaxBytes = std::size_t(1) << 20;
+
+// What reading a whole file found.
+enum class TFileRead {
+    frRead,     // read whole
+    frMissing,  // missing, or it cannot be read (a folder, no permission)
+    frRefused,  // not a regular file, or one that someone other than the user
+                // owns or may write: nobody else's file steers the program
+    frTooLarge, // more than SettingsFileMaxBytes
 };
 
 class TFilesPort {
@@ -25,13 +39,20 @@ public:
     // the executable; a platform with a place of its own for a user's
     // settings names that.
     virtual std::string SettingsFilePath();
+    // A settings file passed over in favour of the user's own because it
+    // could not be trusted (one beside the executable that someone else owns
+    // or may write); empty when none was. Valid once SettingsFilePath ran.
+    virtual std::string RefusedSettingsFile() { return {}; }
 
-    // Reads a whole file. False when it is missing or cannot be read; Content
-    // is then left alone.
-    virtual bool ReadWholeFile(const std::string& Path, std::string& Content) = 0;
-    // Writes a whole file atomically: a temporary file beside it, once
-    // complete, replaces Path. False on any failure (a read-only file
-    // included); the old file is then left as it was.
+    // Reads a whole file of at most SettingsFileMaxBytes, without waiting on
+    // whatever sits at Path (a pipe is refused, not opened for reading);
+    // Content is changed only when the result is frRead.
+    virtual TFileRead ReadWholeFile(const std::string& Path, std::string& Content) = 0;
+    // Writes a whole file atomically: a temporary file of a name of its own,
+    // made only if no file has it, is filled and then replaces Path. A
+    // symbolic link at Path stays a link: its target is replaced. False on
+    // any failure (a read-only file included); the old file is then left as
+    // it was.
     virtual bool ReplaceWholeFile(const std::string& Path, const std::string& Content) = 0;
 
     // Converts text in the code page a settings file without a byte-order

@@ -128,7 +128,8 @@ TIniFile::TIniFile(TFilesPort& Files, std::string FileName)
     Ini.SetAllowKeyOnly(false);
 
     std::string Content;
-    if (!FFiles.ReadWholeFile(FFileName, Content)) Content.clear();
+    FReadResult = FFiles.ReadWholeFile(FFileName, Content);
+    if (FReadResult != TFileRead::frRead) Content.clear();
     FEncoding = DetectEncoding(Content);
     switch (FEncoding) {
     case TIniEncoding::ieUtf16Le:

@@ -37,14 +37,17 @@ enum class TIniEncoding { ieAnsi, ieUtf8, ieUtf8Bom, ieUtf16Le };
 
 class TIniFile {
 public:
-    // Reads the file through the files port. A missing or unreadable file reads
-    // as empty; nothing is created or checked here.
+    // Reads the file through the files port. A file not read (missing,
+    // unreadable, refused or too large: see ReadResult) reads as empty;
+    // nothing is created here.
     TIniFile(TFilesPort& Files, std::string FileName);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return FFileName; }
+    // What reading the file found.
+    TFileRead ReadResult() const { return FReadResult; }
 
     // The value of a key; Default when the key is missing (an empty value is
     // returned as the empty text).
@@ -82,5 +85,6 @@ private:
     std::string FFileName;
     std::unique_ptr<TData> FData;
     bool FModified = false;
+    TFileRead FReadResult = TFileRead::frMissing;
     TIniEncoding FEncoding = TIniEncoding::ieAnsi;
 };

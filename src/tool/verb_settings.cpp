@@ -40,7 +40,7 @@ int RunSettingsVerb(const std::vector<std::string>& Arguments) {
     Platform.File = File;
 
     std::string Content;
-    if (!Platform.ReadWholeFile(File, Content)) {
+    if (Platform.ReadWholeFile(File, Content) != TFileRead::frRead) {
         WriteStderr("tembrel-tool: cannot read " + File + "\n");
         return ExitFailure;
     }

@@ -38,6 +38,26 @@ TEST(Utf8, ValidatesAndTruncatesByCodePoint) {
     EXPECT_EQ(TruncateUtf8("ab", 5), "ab");
 }
 
+TEST(UrlScheme, TellsLinksFromPaths) {
+    const struct {
+        const char* Text;
+        bool Link;
+    } Cases[] = {
+        {"https://example.org/", true},
+        {"mailto:someone@example.org?subject=x", true},
+        {"svn+ssh://host/x", true},
+        {"-rf", false},
+        {"-x:y", false},
+        {"C:\\Tools\\run.exe", false},
+        {"/home/user/a:b", false},
+        {"run.sh", false},
+        {":x", false},
+        {"", false},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(HasUrlScheme(Case.Text), Case.Link) << Case.Text;
+}
+
 TEST(DateTime, EncodesTheEpochAndRoundTrips) {
     EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
     EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);

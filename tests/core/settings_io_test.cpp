@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "support/fake_platform.h"
 #include "ui/main_window/uwavvolume.h"
+#include "ui/notify_bar/showMsgUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,53 @@ TEST_F(SettingsTest, SaveIntoAReadOnlyFolderThrowsAndLeavesTheOldFile) {
         EXPECT_EQ(Error.what(), "Unable to write to " + SettingsFile);
     }
     EXPECT_EQ(Saved(), "[Config]\r\nAlarmType=2\r\n");
+}
+
+// A planted file could arm the alarm to run a program of someone else's.
+TEST_F(SettingsTest, AFileNotTheUsersOwnOrTooLargeIsNeitherAppliedNorOverwritten) {
+    const std::string Planted = "[Config]\r\nAlarmEnable=1\r\nAlarmType=4\r\nMsgFile=/tmp/theirs\r\n";
+    const struct {
+        const char* Name;
+        bool Refused;
+        std::string Content;
+        const char* Notice;
+    } Cases[] = {
+        {"someone else's", true, Planted, "不属于本用户"},
+        {"too large", false, Planted + std::string(SettingsFileMaxBytes, ';'), "超过1MB"},
+    };
+    for (const auto& Case : Cases) {
+        TFakePlatform P;
+        TForm1 F{P};
+        P.Files[SettingsFile] = Case.Content;
+        if (Case.Refused) P.RefusedFiles.insert(SettingsFile);
+        F.LoadSettings();
+        EXPECT_FALSE(F.FlatCheckBoxAlarm.Checked()) << Case.Name;
+        EXPECT_TRUE(F.FlatRadioButton1.Checked()) << Case.Name;
+        EXPECT_EQ(F.FlatEdit1.Text(), "") << Case.Name;
+
+        TFormMes Bar(P, F);
+        F.AttachNoticeBar(&Bar);
+        const std::string Notice = Bar.RxLabelInfo.Caption();
+        EXPECT_NE(Notice.find(Case.Notice), std::string::npos) << Case.Name << ": " << Notice;
+        EXPECT_NE(Notice.find(SettingsFile), std::string::npos) << Case.Name << ": " << Notice;
+
+        F.FlatCheckBoxPop.SetChecked(false);
+        F.SaveSettings();
+        EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty()) << Case.Name;
+        EXPECT_EQ(P.Files.at(SettingsFile), Case.Content) << Case.Name;
+    }
+}
+
+TEST_F(SettingsTest, AFilePassedOverBesideTheProgramIsToldAndTheUsersOwnIsUsed) {
+    Platform.RefusedSettings = "/opt/tembrel/tembrel.ini";
+    Store("[Config]\r\nAlarmStr=mine\r\n");
+    Form.LoadSettings();
+    EXPECT_EQ(Form.FlatComboBoxHint.Text(), "mine");
+    TFormMes Bar(Platform, Form);
+    Form.AttachNoticeBar(&Bar);
+    EXPECT_EQ(Bar.RxLabelInfo.Caption(), "程序目录中的设置文件/opt/tembrel/tembrel.ini不属于本用户或他人可改写，已忽略。");
+    Form.SaveSettings();
+    EXPECT_EQ(SavedValue("AlarmStr"), "mine");
 }
 
 TEST_F(SettingsTest, TwentyFourHourButtonsKeepTheirSlot) {

@@ -6,8 +6,8 @@
 # once. The file must then be exactly the old one when the
 # program died before its new file replaced the old, exactly the new one
 # after, never partial, empty or missing; no other file may be left in the
-# folder but the one temporary name the next save reuses, and a clean end at
-# the close leaves none.
+# folder but one temporary file, which the next save removes, and a clean end
+# at the close leaves none.
 # Usage: shell_save_kill_test.sh TEMBREL KILL_IN_SAVE
 set -u
 TEMBREL=$1 KILL_IN_SAVE=$2
@@ -47,9 +47,11 @@ cp "$file" "$DESKTOP_DIR/new.ini"
 check "a clean end saves a new file ($tembrel_status)" sh -c '[ "$1" = 0 ] && ! cmp -s "$2" "$3"' - \
   "$tembrel_status" "$DESKTOP_DIR/old.ini" "$DESKTOP_DIR/new.ini"
 
-# Foreign files in the folder: anything but the file and its temporary name.
+# Foreign files in the folder: anything but the file and one temporary file
+# (a name of its own each time; the next save removes it).
 strays() {
-  ls -A "$folder" | grep -v -x -e tembrel.ini -e tembrel.ini.new
+  ls -A "$folder" | grep -v -x -e tembrel.ini -e 'tembrel\.ini\.new-......'
+  [ "$(ls -A "$folder" | grep -c -x 'tembrel\.ini\.new-......')" -le 1 ] || echo "more than one temporary file"
 }
 
 before=0 writing=0 renamed=0 bad=0 i=0

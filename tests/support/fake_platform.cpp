@@ -187,12 +187,18 @@ std::string TFakePlatform::ExecutablePath() {
     return ExePath;
 }
 
-bool TFakePlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
+std::string TFakePlatform::RefusedSettingsFile() {
+    return RefusedSettings;
+}
+
+TFileRead TFakePlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
     Log.push_back("ReadWholeFile(" + Path + ")");
+    if (RefusedFiles.count(Path)) return TFileRead::frRefused;
     const auto Found = Files.find(Path);
-    if (Found == Files.end()) return false;
+    if (Found == Files.end()) return TFileRead::frMissing;
+    if (Found->second.size() > SettingsFileMaxBytes) return TFileRead::frTooLarge;
     Content = Found->second;
-    return true;
+    return TFileRead::frRead;
 }
 
 bool TFakePlatform::ReplaceWholeFile(const std::string& Path, const std::string& Content) {

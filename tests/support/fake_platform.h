@@ -61,6 +61,8 @@ public:
     std::string ExePath = "C:\\Program Files\\Tembrel\\tembrel.exe";
     std::map<std::string, std::string> Files;
     std::set<std::string> ReadOnlyFolders; // folders (ending in a separator) that refuse writes
+    std::set<std::string> RefusedFiles;    // files someone else owns or may write: read as refused
+    std::string RefusedSettings;           // what RefusedSettingsFile names
     bool HasVersion = true;
     TFileVersion Version{0, 0, 0, 1};
 
@@ -113,7 +115,9 @@ public:
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
     std::string ExecutablePath() override;
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
+    std::string RefusedSettingsFile() override;
+    // A file in RefusedFiles is refused, one over the size limit too large.
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
     // Latin-1, as AnsiToUtf8: false for a character above U+00FF.

@@ -109,7 +109,10 @@ std::string THeadlessPlatform::ExecutablePath() {
 std::string THeadlessPlatform::SettingsFilePath() {
     return FFiles->SettingsFilePath();
 }
-bool THeadlessPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
+std::string THeadlessPlatform::RefusedSettingsFile() {
+    return FFiles->RefusedSettingsFile();
+}
+TFileRead THeadlessPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
     return FFiles->ReadWholeFile(Path, Content);
 }
 bool THeadlessPlatform::ReplaceWholeFile(const std::string& Path, const std::string& Content) {

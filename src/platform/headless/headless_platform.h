@@ -63,7 +63,8 @@ public:
 
     std::string ExecutablePath() override;
     std::string SettingsFilePath() override;
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
+    std::string RefusedSettingsFile() override;
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;

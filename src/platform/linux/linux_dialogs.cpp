@@ -2,6 +2,7 @@
 // desktop's handlers for files and links.
 #include "platform/linux/linux_platform.h"
 
+#include "base/text.h"
 #include "platform/linux/qt_canvas.h"
 #include "resources/pictures.h"
 
@@ -152,15 +153,23 @@ bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& File
 }
 
 void TLinuxPlatform::ShellOpen(const std::string& File) {
+    if (File.empty()) return;
     const QString Target = ToQString(File);
+    if (HasUrlScheme(File)) {
+        const QUrl Url(Target, QUrl::StrictMode);
+        if (Url.isValid()) QDesktopServices::openUrl(Url);
+        return;
+    }
+    // Any other text is a path, made absolute (relative to the working
+    // folder) so that nothing it is handed to can read it as an option, as a
+    // name beginning with "-" would be.
     const QFileInfo Info(Target);
     // A program is started on its own, detached, with no shell between.
-    if (Info.isAbsolute() && Info.isFile() && Info.isExecutable()) {
+    if (Info.isFile() && Info.isExecutable()) {
         QProcess::startDetached(Info.absoluteFilePath(), {}, Info.absolutePath());
         return;
     }
-    const QUrl Url = Info.isAbsolute() ? QUrl::fromLocalFile(Target) : QUrl(Target, QUrl::StrictMode);
-    if (Url.isValid()) QDesktopServices::openUrl(Url);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Info.absoluteFilePath()));
 }
 
 void TLinuxPlatform::ShowAboutBox(const std::string& Title, const std::string& Text) {

@@ -321,7 +321,11 @@ std::string TLinuxPlatform::SettingsFilePath() {
     return FFiles.SettingsFilePath();
 }
 
-bool TLinuxPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
+std::string TLinuxPlatform::RefusedSettingsFile() {
+    return FFiles.RefusedSettingsFile();
+}
+
+TFileRead TLinuxPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
     return FFiles.ReadWholeFile(Path, Content);
 }
 

@@ -79,7 +79,8 @@ public:
     void NoticeBarSetTopmost(bool Topmost) override;
     std::string ExecutablePath() override;
     std::string SettingsFilePath() override;
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
+    std::string RefusedSettingsFile() override;
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     // As the tool's, and the missing folders of Path are made first (private
     // to the user), so that the first save creates ~/.config/tembrel/.
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;

@@ -3,6 +3,9 @@
 #include "platform/posix/settings_location.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <iconv.h>
@@ -13,10 +16,16 @@
 namespace {
 
 const char ReplacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD
+// A temporary file is the target's name, this, and six characters of its own.
+const char TemporaryInfix[] = ".new-";
+const std::size_t TemporaryUniqueChars = 6;
+// As the system gives up on a chain of links.
+const int MaxLinkHops = 40;
 
-std::string FolderOf(const std::string& Path) {
+// The folder part of Path with its slash; empty for a bare name.
+std::string FolderPrefix(const std::string& Path) {
     const std::size_t Separator = Path.find_last_of('/');
-    return Separator == std::string::npos ? std::string(".") : Path.substr(0, Separator + 1);
+    return Separator == std::string::npos ? std::string() : Path.substr(0, Separator + 1);
 }
 
 bool WriteAll(int File, const std::string& Content) {
@@ -32,6 +41,64 @@ bool WriteAll(int File, const std::string& Content) {
     return true;
 }
 
+TFileRead Refuse(const std::string& Path, const char* Why) {
+    std::fprintf(stderr, "tembrel: %s is %s: it is neither read nor written.\n", Path.c_str(), Why);
+    return TFileRead::frRefused;
+}
+
+// What a file's status says about reading it as the user's own: a folder
+// cannot be read (as a missing file); anything but a regular file, a file of
+// someone else's or one that others may change is refused.
+TFileRead Judge(const std::string& Path, const struct stat& Info) {
+    if (S_ISDIR(Info.st_mode)) return TFileRead::frMissing;
+    if (!S_ISREG(Info.st_mode)) return Refuse(Path, "not a regular file");
+    if (Info.st_uid != geteuid()) return Refuse(Path, "owned by another user");
+    if ((Info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Refuse(Path, "writable by its group or others");
+    if (static_cast<unsigned long long>(Info.st_size) > SettingsFileMaxBytes) {
+        std::fprintf(stderr, "tembrel: %s is larger than %zu bytes: it is neither read nor written.\n",
+                     Path.c_str(), SettingsFileMaxBytes);
+        return TFileRead::frTooLarge;
+    }
+    return TFileRead::frRead;
+}
+
+// The file a save of Path writes: Path, or the end of the chain of symbolic
+// links that starts there (which need not exist yet). Empty for a chain
+// too long or unreadable.
+std::string SaveTarget(std::string Path) {
+    for (int Hop = 0; Hop < MaxLinkHops; ++Hop) {
+        struct stat Info;
+        if (lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) return Path;
+        std::vector<char> Buffer(static_cast<std::size_t>(Info.st_size > 0 ? Info.st_size : 255) + 1);
+        const ssize_t Length = readlink(Path.c_str(), Buffer.data(), Buffer.size());
+        if (Length <= 0 || static_cast<std::size_t>(Length) >= Buffer.size()) return {};
+        const std::string Link(Buffer.data(), static_cast<std::size_t>(Length));
+        Path = Link[0] == '/' ? Link : FolderPrefix(Path) + Link;
+    }
+    return {};
+}
+
+// Removes the temporary files that saves killed before their rename left
+// beside Target, so they never pile up. Only the user's own regular files of
+// that name pattern go; anything else is not ours to remove.
+void RemoveLeftovers(const std::string& Target) {
+    const std::string Folder = FolderPrefix(Target);
+    const std::string Prefix = Target.substr(Folder.size()) + TemporaryInfix;
+    DIR* Listing = opendir(Folder.empty() ? "." : Folder.c_str());
+    if (!Listing) return;
+    const int FolderHandle = dirfd(Listing);
+    while (const dirent* Entry = readdir(Listing)) {
+        const std::string Name = Entry->d_name;
+        if (Name.size() != Prefix.size() + TemporaryUniqueChars || Name.compare(0, Prefix.size(), Prefix) != 0)
+            continue;
+        struct stat Info;
+        if (fstatat(FolderHandle, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Info.st_mode) &&
+            Info.st_uid == geteuid())
+            unlinkat(FolderHandle, Name.c_str(), 0);
+    }
+    closedir(Listing);
+}
+
 } // namespace
 
 std::string TPosixFiles::ExecutablePath() {
@@ -41,57 +108,79 @@ std::string TPosixFiles::ExecutablePath() {
 }
 
 std::string TPosixFiles::SettingsFilePath() {
-    return UserSettingsFile(ExecutablePath());
+    FRefusedSettingsFile.clear();
+    return UserSettingsFile(ExecutablePath(), FRefusedSettingsFile);
 }
 
-bool TPosixFiles::ReadWholeFile(const std::string& Path, std::string& Content) {
-    const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (File < 0) return false;
+std::string TPosixFiles::RefusedSettingsFile() {
+    return FRefusedSettingsFile;
+}
+
+TFileRead TPosixFiles::ReadWholeFile(const std::string& Path, std::string& Content) {
+    // A link someone else made may point anywhere, a file of the user's
+    // included, which the next save would then overwrite.
     struct stat Info;
-    bool Ok = fstat(File, &Info) == 0 && S_ISREG(Info.st_mode);
-    std::string Result;
+    if (lstat(Path.c_str(), &Info) != 0) return TFileRead::frMissing;
+    if (S_ISLNK(Info.st_mode) && Info.st_uid != geteuid()) return Refuse(Path, "a link of another user's");
+    // Judged before it is opened, so that a device is never opened; and again
+    // once open, in case it was swapped in between. Opening without waiting
+    // keeps a pipe from holding the start up.
+    if (stat(Path.c_str(), &Info) != 0) return TFileRead::frMissing;
+    const TFileRead Before = Judge(Path, Info);
+    if (Before != TFileRead::frRead) return Before;
+    const int File = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (File < 0) return TFileRead::frMissing;
+    TFileRead Result = fstat(File, &Info) == 0 ? Judge(Path, Info) : TFileRead::frMissing;
+    std::string Bytes;
     char Buffer[65536];
-    while (Ok) {
+    while (Result == TFileRead::frRead) {
         const ssize_t Read = read(File, Buffer, sizeof Buffer);
         if (Read < 0) {
             if (errno == EINTR) continue;
-            Ok = false;
+            Result = TFileRead::frMissing;
         } else if (Read == 0) {
             break;
         } else {
-            Result.append(Buffer, static_cast<std::size_t>(Read));
+            Bytes.append(Buffer, static_cast<std::size_t>(Read));
+            // It grew since it was judged.
+            if (Bytes.size() > SettingsFileMaxBytes) Result = TFileRead::frTooLarge;
         }
     }
     close(File);
-    if (!Ok) return false;
-    Content = std::move(Result);
-    return true;
+    if (Result == TFileRead::frRead) Content = std::move(Bytes);
+    return Result;
 }
 
 bool TPosixFiles::ReplaceWholeFile(const std::string& Path, const std::string& Content) {
+    const std::string Target = SaveTarget(Path);
+    if (Target.empty()) return false;
     // The new file takes the old one's permissions; a read-only file is
     // refused rather than silently replaced.
     mode_t Mode = 0644;
     struct stat Old;
-    if (stat(Path.c_str(), &Old) == 0) {
-        if (!S_ISREG(Old.st_mode) || access(Path.c_str(), W_OK) != 0) return false;
+    if (stat(Target.c_str(), &Old) == 0) {
+        if (!S_ISREG(Old.st_mode) || access(Target.c_str(), W_OK) != 0) return false;
         Mode = Old.st_mode & 07777;
     }
-    const std::string Temporary = Path + ".new";
-    const int File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    RemoveLeftovers(Target);
+    // A name of its own, made only when nobody has it: a file someone
+    // prepared under a name known in advance is never written into.
+    std::string Temporary = Target + TemporaryInfix + std::string(TemporaryUniqueChars, 'X');
+    const int File = mkostemp(Temporary.data(), O_CLOEXEC);
     if (File < 0) return false;
     bool Ok = fchmod(File, Mode) == 0 && WriteAll(File, Content) && fsync(File) == 0;
     Ok = close(File) == 0 && Ok;
-    Ok = Ok && rename(Temporary.c_str(), Path.c_str()) == 0;
+    Ok = Ok && rename(Temporary.c_str(), Target.c_str()) == 0;
     if (!Ok) {
         unlink(Temporary.c_str());
         return false;
     }
     // Make the rename itself durable.
-    const int Folder = open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Folder >= 0) {
-        fsync(Folder);
-        close(Folder);
+    const std::string Folder = FolderPrefix(Target);
+    const int FolderHandle = open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FolderHandle >= 0) {
+        fsync(FolderHandle);
+        close(FolderHandle);
     }
     return true;
 }

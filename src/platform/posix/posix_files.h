@@ -9,14 +9,24 @@ public:
     std::string ExecutablePath() override;
     // UserSettingsFile (see settings_location.h).
     std::string SettingsFilePath() override;
-    // Reads the file as bytes. False when it is missing, not a regular file
-    // or cannot be read.
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
-    // Writes the one temporary name Path + ".new" beside Path (a leftover of
-    // a run killed while saving is overwritten, never piles up), flushes it
-    // to the disk and renames it over Path in one step; the new file keeps
-    // the old one's permissions. False, with the temporary file removed and
-    // Path untouched, when any step fails or Path is read-only or not a
+    // The file beside the executable that the last SettingsFilePath passed
+    // over.
+    std::string RefusedSettingsFile() override;
+    // Reads the file as bytes, never opening anything but a regular file and
+    // never waiting on one. A folder or a file that cannot be opened reads as
+    // missing. Refused, with a line on standard error: anything but a
+    // regular file, a file whose owner is not the user or that the group or
+    // others may write, or a link another user made. A larger file than the
+    // limit is reported there too.
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
+    // Writes a temporary file made with a name of its own (Path + ".new-" and
+    // six characters) beside the file it replaces, flushes it to the disk and
+    // renames it over that file in one step; the new file keeps the old
+    // one's permissions. A symbolic link at Path is followed: the file at the
+    // end of its chain is replaced, in its own folder. Temporary files of the
+    // user's that a run killed while saving left are removed first, so they
+    // never pile up. False, with the temporary file removed and the file
+    // untouched, when any step fails or the file is read-only or not a
     // regular file. Missing folders are not made.
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     // From GB18030 (a superset of GB2312 and GBK). Bytes that do not convert
@@ -26,4 +36,7 @@ public:
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
     // False: executables carry no version resource here.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
+
+private:
+    std::string FRefusedSettingsFile;
 };

@@ -1,8 +1,10 @@
 #include "platform/posix/settings_location.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,12 +17,11 @@ std::string Environment(const char* Name) {
 
 } // namespace
 
-std::string UserSettingsFile(const std::string& ExecutablePath) {
+std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Refused) {
+    Refused.clear();
     const std::size_t Separator = ExecutablePath.find_last_of('/');
     const std::string Beside =
         (Separator == std::string::npos ? std::string() : ExecutablePath.substr(0, Separator + 1)) + FileName;
-    struct stat Info;
-    if (stat(Beside.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) return Beside;
     std::string Config = Environment("XDG_CONFIG_HOME");
     if (Config.empty() || Config[0] != '/') {
         const std::string Home = Environment("HOME");
@@ -29,7 +30,22 @@ std::string UserSettingsFile(const std::string& ExecutablePath) {
     }
     while (Config.size() > 1 && Config.back() == '/')
         Config.pop_back();
-    return Config + "/tembrel/" + FileName;
+    const std::string Own = Config + "/tembrel/" + FileName;
+
+    struct stat Link;
+    if (lstat(Beside.c_str(), &Link) != 0) return Own;
+    // Anyone who may write the folder of a shared executable could have put
+    // it there, with a program of theirs for the alarm to run.
+    const uid_t User = geteuid();
+    struct stat Info;
+    const bool Trusted = (!S_ISLNK(Link.st_mode) || Link.st_uid == User) && stat(Beside.c_str(), &Info) == 0 &&
+                         S_ISREG(Info.st_mode) && Info.st_uid == User &&
+                         (Info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (Trusted) return Beside;
+    Refused = Beside;
+    std::fprintf(stderr, "tembrel: %s is not the user's own or others may change it: using %s instead.\n",
+                 Beside.c_str(), Own.c_str());
+    return Own;
 }
 
 bool MakeParentFolders(const std::string& Path) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -20,6 +21,37 @@ bool WriteAll(HANDLE File, const std::string& Content) {
     return true;
 }
 
+// A temporary file is the target's name, this, and six characters of its own.
+const wchar_t TemporaryInfix[] = L".new-";
+const std::size_t TemporaryUniqueChars = 6;
+
+std::wstring UniqueChars(std::random_device& Random) {
+    static const wchar_t Letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring Chars;
+    for (std::size_t Index = 0; Index < TemporaryUniqueChars; ++Index)
+        Chars += Letters[Random() % (sizeof Letters / sizeof Letters[0] - 1)];
+    return Chars;
+}
+
+// Removes the temporary files that saves killed before their move left
+// beside Target, so they never pile up; only plain files of that pattern.
+void RemoveLeftovers(const std::wstring& Target) {
+    const std::size_t Separator = Target.find_last_of(L"\\/");
+    const std::wstring Folder = Separator == std::wstring::npos ? std::wstring() : Target.substr(0, Separator + 1);
+    const std::wstring Prefix = Target.substr(Folder.size()) + TemporaryInfix;
+    WIN32_FIND_DATAW Found;
+    const HANDLE Search = FindFirstFileW((Target + TemporaryInfix + L"*").c_str(), &Found);
+    if (Search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring Name = Found.cFileName;
+        const DWORD Skip = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (Name.size() == Prefix.size() + TemporaryUniqueChars && (Found.dwFileAttributes & Skip) == 0 &&
+            _wcsnicmp(Name.c_str(), Prefix.c_str(), Prefix.size()) == 0)
+            DeleteFileW((Folder + Name).c_str());
+    } while (FindNextFileW(Search, &Found));
+    FindClose(Search);
+}
+
 } // namespace
 
 std::string TWin32Files::ExecutablePath() {
@@ -32,35 +64,56 @@ std::string TWin32Files::ExecutablePath() {
     }
 }
 
-bool TWin32Files::ReadWholeFile(const std::string& Path, std::string& Content) {
+TFileRead TWin32Files::ReadWholeFile(const std::string& Path, std::string& Content) {
     const HANDLE File =
         CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (File == INVALID_HANDLE_VALUE) return false;
-    std::string Result;
+    if (File == INVALID_HANDLE_VALUE) return TFileRead::frMissing;
+    // Only a file on a disk: a pipe or a device of that name would make the
+    // read wait.
+    if (GetFileType(File) != FILE_TYPE_DISK) {
+        CloseHandle(File);
+        return TFileRead::frRefused;
+    }
+    LARGE_INTEGER Size{};
+    TFileRead Result = TFileRead::frRead;
+    if (!GetFileSizeEx(File, &Size))
+        Result = TFileRead::frMissing;
+    else if (static_cast<unsigned long long>(Size.QuadPart) > SettingsFileMaxBytes)
+        Result = TFileRead::frTooLarge;
+    std::string Bytes;
     char Buffer[65536];
-    bool Ok = true;
-    for (;;) {
+    while (Result == TFileRead::frRead) {
         DWORD Read = 0;
         if (!ReadFile(File, Buffer, sizeof Buffer, &Read, nullptr)) {
-            Ok = false;
+            Result = TFileRead::frMissing;
             break;
         }
         if (Read == 0) break;
-        Result.append(Buffer, Read);
+        Bytes.append(Buffer, Read);
+        // It grew since its size was taken.
+        if (Bytes.size() > SettingsFileMaxBytes) Result = TFileRead::frTooLarge;
     }
     CloseHandle(File);
-    if (!Ok) return false;
-    Content = std::move(Result);
-    return true;
+    if (Result == TFileRead::frRead) Content = std::move(Bytes);
+    return Result;
 }
 
 bool TWin32Files::ReplaceWholeFile(const std::string& Path, const std::string& Content) {
     const std::wstring Target = Utf8ToWide(Path);
     if (Target.empty()) return false;
-    const std::wstring Temporary = Target + L".new";
-    const HANDLE File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    RemoveLeftovers(Target);
+    // A name of its own, made only when nobody has it: a file someone
+    // prepared under a name known in advance is never written into.
+    std::wstring Temporary;
+    HANDLE File = INVALID_HANDLE_VALUE;
+    std::random_device Random;
+    for (int Attempt = 0; Attempt < 100 && File == INVALID_HANDLE_VALUE; ++Attempt) {
+        Temporary = Target + TemporaryInfix + UniqueChars(Random);
+        File = CreateFileW(Temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        if (File == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
     if (File == INVALID_HANDLE_VALUE) return false;
     bool Ok = WriteAll(File, Content) && FlushFileBuffers(File);
     Ok = CloseHandle(File) && Ok;

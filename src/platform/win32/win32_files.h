@@ -7,12 +7,14 @@ class TWin32Files : public TFilesPort {
 public:
     // The module's file name. Empty when the system does not tell.
     std::string ExecutablePath() override;
-    // Reads the file as bytes, sharing it with writers. False when it is
-    // missing or cannot be read.
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
-    // Writes the one temporary name Path + ".new" beside Path (a leftover of
-    // a run killed while saving is overwritten, never piles up), flushes it
-    // and moves it over Path in one step. False, with the temporary file
+    // Reads the file as bytes, sharing it with writers. Anything but a file
+    // on a disk (a pipe, a device) is refused, a file over the limit is not
+    // read.
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
+    // Writes a temporary file made with a name of its own (Path + ".new-" and
+    // six characters) beside Path, flushes it and moves it over Path in one
+    // step. Temporary files that a run killed while saving left are removed
+    // first, so they never pile up. False, with the temporary file
     // removed and Path untouched, when any step fails or Path is a read-only
     // file or a folder.
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;

@@ -69,7 +69,7 @@ public:
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
     std::string ExecutablePath() override;
-    bool ReadWholeFile(const std::string& Path, std::string& Content) override;
+    TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;

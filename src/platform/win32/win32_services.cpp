@@ -4,6 +4,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include "base/errors.h"
+#include "base/text.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_keys.h"
@@ -87,7 +88,19 @@ bool TWin32Platform::ChooseOpenFile(const std::string& Filter, std::string& File
 }
 
 void TWin32Platform::ShellOpen(const std::string& File) {
-    ShellExecuteW(FMainWnd, L"open", Utf8ToWide(File).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    std::wstring Target = Utf8ToWide(File);
+    // A path that begins like a switch ("-x", "/x") is handed over in full,
+    // so that the program it opens in cannot read it as one. Other names are
+    // left as they are: the system finds "calc.exe" on its own.
+    if (!HasUrlScheme(File) && !Target.empty() && (Target[0] == L'-' || Target[0] == L'/')) {
+        const DWORD Length = GetFullPathNameW(Target.c_str(), 0, nullptr, nullptr);
+        std::wstring Full(Length, L'\0');
+        const DWORD Written = Length ? GetFullPathNameW(Target.c_str(), Length, Full.data(), nullptr) : 0;
+        if (Written == 0 || Written >= Length) return;
+        Full.resize(Written);
+        Target = Full;
+    }
+    ShellExecuteW(FMainWnd, L"open", Target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TWin32Platform::ShowAboutBox(const std::string& Title, const std::string& Text) {
@@ -113,7 +126,7 @@ std::string TWin32Platform::ExecutablePath() {
     return FFiles.ExecutablePath();
 }
 
-bool TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content) {
+TFileRead TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content) {
     return FFiles.ReadWholeFile(Path, Content);
 }
 

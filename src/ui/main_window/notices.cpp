@@ -6,8 +6,8 @@
 void TForm1::ShowInfo(const std::string& Text) {
     if (!FormMes) {
         // The bar is created right after the main window; a notice from the
-        // main window's own creation waits for it.
-        FPendingNotice = Text;
+        // main window's own creation waits for it, after any that came first.
+        FPendingNotice = FPendingNotice ? *FPendingNotice + " " + Text : Text;
         return;
     }
     FormMes->RxLabelInfo.SetCaption(Text);

@@ -38,6 +38,33 @@ int32_t WindowStateNumber(TWindowState State) {
     return 0;
 }
 
+// Left alone, neither read nor written: a file that is not the user's own
+// or that others may change (it could name a program for the alarm to run),
+// or one too large to be a settings file.
+bool LeftAlone(TFileRead Read) {
+    return Read == TFileRead::frRefused || Read == TFileRead::frTooLarge;
+}
+
+// What the user is told of settings files that were passed over; empty when
+// none was.
+std::string PassedOverNotice(const std::string& RefusedBeside, const TIniFile& Ini) {
+    std::string Notice;
+    if (!RefusedBeside.empty())
+        Notice = "程序目录中的设置文件" + RefusedBeside + "不属于本用户或他人可改写，已忽略。";
+    switch (Ini.ReadResult()) {
+    case TFileRead::frRefused:
+        Notice += "设置文件" + Ini.FileName() + "不属于本用户、他人可改写或不是普通文件，已忽略，使用默认设置。";
+        break;
+    case TFileRead::frTooLarge:
+        Notice += "设置文件" + Ini.FileName() + "超过1MB，已忽略，使用默认设置。";
+        break;
+    case TFileRead::frRead:
+    case TFileRead::frMissing:
+        break;
+    }
+    return Notice;
+}
+
 } // namespace
 
 std::string TForm1::SettingsPath() {
@@ -46,8 +73,10 @@ std::string TForm1::SettingsPath() {
 }
 
 void TForm1::LoadSettings() {
+    std::string Notice;
     {
         TIniFile Ini(FFiles, SettingsPath());
+        Notice = PassedOverNotice(FFiles.RefusedSettingsFile(), Ini);
 
         // The stored window state is not restored: the window starts hidden
         // in the tray and comes up normal when it is shown.
@@ -165,6 +194,7 @@ void TForm1::LoadSettings() {
 
     FlatComboBoxHint.SetText(FAlarmStr);
     FlatEdit1.SetText(FMsgFile);
+    if (!Notice.empty()) ShowInfo(Notice);
 }
 
 void TForm1::SaveSettings() {
@@ -181,6 +211,7 @@ void TForm1::SaveSettings() {
     FAlarmTime = FormatTimeHhMmSs(DateTimePicker1.DateTime());
 
     TIniFile Ini(FFiles, SettingsPath());
+    if (LeftAlone(Ini.ReadResult())) return;
     Ini.WriteInteger(SectionWindow, "State", WindowStateNumber(WindowState));
     Ini.WriteInteger(SectionWindow, "position", FPosition);
     Ini.WriteInteger(SectionWindow, "width", FNormalWidth);
