@@ -61,8 +61,12 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         return;
     try {
         WinshoeSNTP1.Host = Server;
+        WinshoeSNTP1.Address.clear();
         const TDateTime ServerTime = WinshoeSNTP1.QueryDateTime();
         const double OffsetSeconds = (Now() - ServerTime) * 86400.0;
+        // The second exchange goes to the server that gave this answer, not
+        // to wherever the name leads next time.
+        const std::string Peer = WinshoeSNTP1.PeerAddress();
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
                                      FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) +
                                      "秒。\r" + "您确定要进行时间校对吗？";
@@ -71,7 +75,20 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
             return;
         // A fresh exchange: the time the user spent on the question must not
         // count.
+        WinshoeSNTP1.Address = Peer;
         const TDateTime NewTime = WinshoeSNTP1.QueryDateTime();
+        WinshoeSNTP1.Address.clear();
+        // The user agreed to the offset shown, not to whatever the second
+        // answer says: one that moves the clock by more than another second
+        // is refused.
+        const double NewOffsetSeconds = (Now() - NewTime) * 86400.0;
+        if (!(std::fabs(NewOffsetSeconds - OffsetSeconds) <= 1.0)) {
+            FPlatform.AskMessage(
+                "网络校时失败! "
+                "\r服务器两次给出的时间不一致，本机时间未作更改。请稍后再试，或选择其他时间服务器。",
+                "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
+            return;
+        }
         if (FPlatform.SetSystemLocalTime(DecodeDateTime(NewTime))) {
             FPlatform.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
                                  TBoxOwner::Application);
