@@ -71,13 +71,13 @@ struct TProgramFixture : ::testing::Test {
     TProgram Program{P};
     TRecordingShell Shell{P, Program};
     TProgramFixture() { P.Files[SettingsFile] = "[Window]\r\nleft=300\r\ntop=200\r\n"; }
-    TForm1& Form() { return *Program.Form(); }
+    TForm1& Form() { return *Program.MainForm(); }
 };
 
 } // namespace
 
 TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     EXPECT_EQ(Steps(P, {"ReadWholeFile", "NoticeBarShow", "ShowMainWindow"}),
               (std::vector<std::string>{"shell:CreateMainViews", "ReadWholeFile", "shell:PlaceMainWindow",
                                         "shell:CreateNoticeBarView"}));
@@ -104,14 +104,14 @@ TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
 
 TEST_F(TProgramFixture, WithoutATrayTheWindowShowsOnceAtStart) {
     Shell.Tray = false;
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     EXPECT_TRUE(Program.MainWindow().Visible());
     EXPECT_EQ(P.Calls("ShowMainWindow").size(), 1u);
     EXPECT_EQ(P.Log.back(), "ShowMainWindow");
 }
 
 TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Program.TrayDoubleClicked();
     EXPECT_TRUE(Program.MainWindow().Visible());
     Program.MainWindowCommand(TWindowCommand::Close);
@@ -158,7 +158,7 @@ TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     TProgram Program(P);
     TRecordingShell Shell(P, Program);
     P.Files[SettingsFile] = "[Window]\r\nleft=300\r\n";
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Program.TrayDoubleClicked();
     Program.ShowRequested();
     EXPECT_EQ(P.Errors, (std::vector<std::string>{"no window", "no window"}));
@@ -167,7 +167,7 @@ TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(TProgramFixture, WithoutTheDisplaySavesUnlessSavedAndPutsBothChannelsBack) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Form().VrTrackBar1.SetPosition(10);
     Form().SelectLeftChannel();
     P.ClearLog();

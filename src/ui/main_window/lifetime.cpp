@@ -17,12 +17,12 @@ void TForm1::FormCreate() {
     try {
         LoadSettings();
     } catch (const std::exception& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
     }
     FVolumeBuf = std::make_unique<uint32_t>(0);
     RegisterHotKeys();
-    FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
-    FIsNT = FPlatform.CanPowerOff();
+    FSession.KeepAwake(FlatCheckBoxScreen.Checked());
+    FIsNT = FSession.CanPowerOff();
     FHasWaveOut = FSoundPort.HasSoundOutput();
     FCreated = true;
     PlanClockTimer();
@@ -54,7 +54,7 @@ void TForm1::FormHide() {
 }
 
 void TForm1::FormActivate() {
-    FPlatform.HideApplicationWindow();
+    FWindows.HideApplicationWindow();
     ReadVolumeIntoSlider();
 }
 
@@ -69,7 +69,7 @@ void TForm1::SaveSettingsReporting() {
     try {
         SaveSettings();
     } catch (const std::exception& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
     }
 }
 
@@ -84,21 +84,21 @@ void TForm1::Show() {
         FormShow();
         SetVisible(true);
     }
-    FPlatform.ShowMainWindow();
+    FWindows.ShowMainWindow();
     PlanClockTimer();
 }
 
 void TForm1::Hide() {
     if (!Visible()) return;
     SetVisible(false);
-    FPlatform.HideMainWindow();
+    FWindows.HideMainWindow();
     FormHide();
     PlanClockTimer();
 }
 
 void TForm1::Close() {
     FormClose();
-    FPlatform.TerminateApplication();
+    FWindows.TerminateApplication();
 }
 
 void TForm1::WMSysCommand(TWindowCommand Command) {
@@ -106,7 +106,7 @@ void TForm1::WMSysCommand(TWindowCommand Command) {
         Hide();
         return;
     }
-    FPlatform.DefaultWindowCommand(Command);
+    FWindows.DefaultWindowCommand(Command);
     if (Command == TWindowCommand::Minimize) Hide();
 }
 
@@ -115,10 +115,10 @@ void TForm1::WMMove() {
 }
 
 void TForm1::RestoreRequest() {
-    if (FPlatform.IsApplicationMinimized())
-        FPlatform.RestoreApplication();
+    if (FWindows.IsApplicationMinimized())
+        FWindows.RestoreApplication();
     else
-        FPlatform.BringApplicationToFront();
+        FWindows.BringApplicationToFront();
 }
 
 void TForm1::Menu_setupClick(TObject* Sender) {
@@ -154,58 +154,17 @@ bool GetFileVersion(TFilesPort& Files, const std::string& FileName, int& Ver1, i
 
 void TForm1::N2Click(TObject* Sender) {
     int Ver1 = 0, Ver2 = 0, Ver3 = 0, Ver4 = 0;
-    const std::string Version = GetFileVersion(FPlatform, FPlatform.ExecutablePath(), Ver1, Ver2, Ver3, Ver4)
+    const std::string Version = GetFileVersion(FFiles, FFiles.ExecutablePath(), Ver1, Ver2, Ver3, Ver4)
                                     ? Format("%d.%d.%d.%d", Ver1, Ver2, Ver3, Ver4)
                                     : std::string("未知");
-    FPlatform.ShowAboutBox(AboutBoxTitle, std::string(AboutBoxAuthorLine) + "\r" + "版本" + Version);
+    FWindows.ShowAboutBox(AboutBoxTitle, std::string(AboutBoxAuthorLine) + "\r" + "版本" + Version);
 }
 
 void TForm1::Label_webClick(TObject* Sender) {
-    FPlatform.ShellOpen(WebPageUrl);
+    FWindows.ShellOpen(WebPageUrl);
 }
 
 void TForm1::Label_mailClick(TObject* Sender) {
-    FPlatform.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
+    FWindows.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
 }
 
-// ---- What a shell reports -----------------------------------------------------
-
-void TForm1::TrayDoubleClicked() {
-    VrTrayIcon1DblClick(nullptr);
-}
-
-void TForm1::ShowRequested() {
-    Show();
-}
-
-void TForm1::RestoreRequested() {
-    RestoreRequest();
-}
-
-void TForm1::MainWindowCommand(TWindowCommand Command) {
-    WMSysCommand(Command);
-}
-
-void TForm1::MainWindowMoved() {
-    WMMove();
-}
-
-void TForm1::MainWindowResized() {
-    FormResize();
-}
-
-void TForm1::MainWindowActivated() {
-    FormActivate();
-}
-
-void TForm1::ExitRequested() {
-    Close();
-}
-
-void TForm1::SessionEnding() {
-    FormClose();
-}
-
-void TForm1::SessionEnded() {
-    TearDown();
-}

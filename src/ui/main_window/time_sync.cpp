@@ -51,13 +51,13 @@ std::string FormatGeneral(double Value, int Precision, const std::string& Decima
 void TForm1::FlatSpeedButtonSyneClick(TObject*) {
     const std::string Server = FlatComboBoxServer.Text();
     if (Server.empty()) {
-        FPlatform.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
-                             TBoxOwner::Application);
+        FWindows.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
+                            TBoxOwner::Application);
         return;
     }
     // The question leaves the program's windows usable while it is open.
-    if (FPlatform.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问",
-                             TBoxKind::Question, TBoxOwner::None) != TBoxAnswer::Ok)
+    if (FWindows.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问", TBoxKind::Question,
+                            TBoxOwner::None) != TBoxAnswer::Ok)
         return;
     try {
         WinshoeSNTP1.Host = Server;
@@ -68,9 +68,9 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // to wherever the name leads next time.
         const std::string Peer = WinshoeSNTP1.PeerAddress();
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
-                                     FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) +
-                                     "秒。\r" + "您确定要进行时间校对吗？";
-        if (FPlatform.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
+                                     FormatGeneral(OffsetSeconds, 3, FClock.DecimalSeparator()) + "秒。\r" +
+                                     "您确定要进行时间校对吗？";
+        if (FWindows.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
             TBoxAnswer::Ok)
             return;
         // A fresh exchange: the time the user spent on the question must not
@@ -83,21 +83,21 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // is refused.
         const double NewOffsetSeconds = (Now() - NewTime) * 86400.0;
         if (!(std::fabs(NewOffsetSeconds - OffsetSeconds) <= 1.0)) {
-            FPlatform.AskMessage(
+            FWindows.AskMessage(
                 "网络校时失败! "
                 "\r服务器两次给出的时间不一致，本机时间未作更改。请稍后再试，或选择其他时间服务器。",
                 "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
             return;
         }
-        if (FPlatform.SetSystemLocalTime(DecodeDateTime(NewTime))) {
-            FPlatform.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
-                                 TBoxOwner::Application);
+        if (FSession.SetSystemLocalTime(DecodeDateTime(NewTime))) {
+            FWindows.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
+                                TBoxOwner::Application);
             return;
         }
     } catch (const std::exception&) {
         // The failure's own description means nothing to the user; the
         // message below says what to do.
     }
-    FPlatform.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
-                         "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
+    FWindows.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
+                        "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
 }
