@@ -16,8 +16,13 @@ void TWinshoeUDPClient::Connect() {
     if (FTransport) throw EError("already connected");
     std::unique_ptr<TDatagramTransport> Transport = FNetwork.CreateDatagramTransport();
     if (!Transport) throw EError("no datagram transport");
+    FPeerAddress.clear();
     // A failed connect throws here and the transport goes with it.
-    Transport->Connect(Host, Port);
+    if (Address.empty())
+        Transport->Connect(Host, Port);
+    else
+        Transport->ConnectAddress(Address, Port);
+    FPeerAddress = Transport->PeerAddress();
     FTransport = std::move(Transport);
 }
 

@@ -14,13 +14,21 @@ public:
     ~TWinshoeUDPClient() override;
 
     std::string Host;
+    // A numeric address as PeerAddress gave it: when set, Connect goes there
+    // and resolves no name, so that a name that resolves anew cannot lead
+    // elsewhere.
+    std::string Address;
     uint16_t Port = 0;
     int ReceiveTimeout = 0;     // milliseconds
     std::size_t UDPSize = 8192; // largest datagram received, in bytes
 
     bool Connected() const { return FTransport != nullptr; }
-    // Resolves Host and connects to Host:Port. Throws EError; fails when
-    // already connected; a failed connect leaves nothing open.
+    // The numeric address of the latest connect's peer (kept after the
+    // disconnect); empty before the first.
+    const std::string& PeerAddress() const { return FPeerAddress; }
+    // Resolves Host (or takes Address) and connects to it at Port. Throws
+    // EError; fails when already connected; a failed connect leaves nothing
+    // open.
     void Connect();
     // Sends the bytes as one datagram. Throws EError.
     void Send(const std::string& Bytes);
@@ -36,4 +44,5 @@ protected:
 
 private:
     std::unique_ptr<TDatagramTransport> FTransport;
+    std::string FPeerAddress;
 };

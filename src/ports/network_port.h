@@ -16,6 +16,12 @@ public:
     // the name cannot be resolved or the transport is already connected; a
     // failed connect leaves nothing open.
     virtual void Connect(const std::string& Host, uint16_t Port) = 0;
+    // Connects to an address as PeerAddress gave it, resolving no name; fails
+    // as Connect does.
+    virtual void ConnectAddress(const std::string& Address, uint16_t Port) = 0;
+    // The numeric address of the connected peer, the one a name resolved to;
+    // empty when not connected.
+    virtual std::string PeerAddress() const = 0;
     // Sends the bytes as one datagram; fails unless all were sent.
     virtual void Send(const std::string& Bytes) = 0;
     // Waits up to TimeoutMs for one datagram from the connected peer (others

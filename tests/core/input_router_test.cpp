@@ -141,6 +141,9 @@ TEST_F(InputRouter, MouseDrivesEachControl) {
              T.Router->ButtonUp(P.X, P.Y + 40);
          },
          [](TForm1& F) { return int(F.FlatCheckBoxScreen.Checked()); }, 1},
+        {"a click just right of a check box misses it", 0,
+         [](InputRouter& T, TForm1& F) { T.Click(T.At(F.FlatCheckBoxScreen, F.FlatCheckBoxScreen.Width(), F.FlatCheckBoxScreen.Height() / 2)); },
+         [](TForm1& F) { return int(F.FlatCheckBoxScreen.Checked()); }, 1},
         {"a click checks a radio button", 0, [](InputRouter& T, TForm1& F) { T.Click(T.Middle(F.FlatRadioButtonMaster)); },
          [](TForm1& F) { return int(F.FlatRadioButtonMaster.Checked()); }, 1},
         {"a click on a tab shows its page", 0,
@@ -246,6 +249,13 @@ TEST_F(InputRouter, KeysGoToTheFocusedControl) {
          [&] { F.FlatCheckListBox1.SetItemIndex(0); }, K::End,
          [&] { return F.FlatCheckListBox1.ItemIndex() * 100 + F.FlatCheckListBox1.TopIndex; },
          15 * 100 + CheckListMaxTopIndex(F.FlatCheckListBox1), true},
+        {"list down from the last row in view scrolls the next one in", F.FlatCheckListBox1,
+         [&] {
+             F.FlatCheckListBox1.TopIndex = 0;
+             F.FlatCheckListBox1.SetItemIndex(CheckListVisibleRows(F.FlatCheckListBox1) - 1);
+         },
+         K::Down, [&] { return F.FlatCheckListBox1.ItemIndex() * 100 + F.FlatCheckListBox1.TopIndex; },
+         CheckListVisibleRows(F.FlatCheckListBox1) * 100 + 1, true},
         {"list up stays on the top row", F.FlatCheckListBox1, [&] { F.FlatCheckListBox1.SetItemIndex(0); },
          K::Up, [&] { return F.FlatCheckListBox1.ItemIndex(); }, 0, true},
         {"list space toggles the highlighted row", F.FlatCheckListBox1,

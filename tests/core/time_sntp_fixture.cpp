@@ -7,6 +7,18 @@ void TScriptedTransport::Connect(const std::string& Host, uint16_t Port) {
     FScript.Calls.push_back(Format("Connect(%s,%u)", Host.c_str(), Port));
     if (FConnected) throw EError("already connected");
     if (FScript.ConnectFails) throw EError("cannot resolve " + Host);
+    Open(FScript.Resolve ? FScript.Resolve(Host) : "192.0.2.1");
+}
+
+void TScriptedTransport::ConnectAddress(const std::string& Address, uint16_t Port) {
+    FScript.Calls.push_back(Format("ConnectAddress(%s,%u)", Address.c_str(), Port));
+    if (FConnected) throw EError("already connected");
+    if (FScript.ConnectFails) throw EError("cannot connect to " + Address);
+    Open(Address);
+}
+
+void TScriptedTransport::Open(const std::string& Peer) {
+    FPeer = Peer;
     FConnected = true;
     ++FScript.Open;
 }
@@ -15,6 +27,7 @@ void TScriptedTransport::Send(const std::string& Bytes) {
     FScript.Calls.push_back("Send(" + std::to_string(Bytes.size()) + ")");
     if (FScript.SendFails) throw EError("send failed");
     FScript.Requests.push_back(Bytes);
+    FScript.RequestPeers.push_back(FPeer);
     if (FScript.Answer)
         for (const std::string& Reply : FScript.Answer(Bytes))
             FScript.Pending.push_back(Reply);

@@ -13,11 +13,17 @@
 struct TSntpScript {
     // The datagrams that answer a request, in order of arrival.
     std::function<std::vector<std::string>(const std::string& Request)> Answer;
+    // The address a name resolves to, at each resolution; "192.0.2.1" when
+    // not set.
+    std::function<std::string(const std::string& Host)> Resolve;
     bool ConnectFails = false;
     bool SendFails = false;
     bool ReceiveFails = false;
-    std::vector<std::string> Calls; // "Connect(host,123)", "Send(48)", "Receive(48)", "Disconnect"
+    // "Connect(host,123)", "ConnectAddress(address,123)", "Send(48)",
+    // "Receive(48)", "Disconnect"
+    std::vector<std::string> Calls;
     std::vector<std::string> Requests;
+    std::vector<std::string> RequestPeers; // the address each request went to
     std::vector<int> Timeouts;
     int Open = 0; // transports connected and not yet disconnected
     std::deque<std::string> Pending;
@@ -28,6 +34,8 @@ public:
     explicit TScriptedTransport(TSntpScript& Script) : FScript(Script) {}
     ~TScriptedTransport() override { Disconnect(); }
     void Connect(const std::string& Host, uint16_t Port) override;
+    void ConnectAddress(const std::string& Address, uint16_t Port) override;
+    std::string PeerAddress() const override { return FConnected ? FPeer : std::string(); }
     void Send(const std::string& Bytes) override;
     std::string Receive(int TimeoutMs, std::size_t MaxSize) override;
     void Disconnect() override;
@@ -35,6 +43,8 @@ public:
 private:
     TSntpScript& FScript;
     bool FConnected = false;
+    std::string FPeer;
+    void Open(const std::string& Peer);
 };
 
 inline std::function<std::unique_ptr<TDatagramTransport>()> ScriptedTransports(TSntpScript& Script) {

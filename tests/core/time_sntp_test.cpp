@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 constexpr double UtcPlus8 = -480 / 1440.0;
@@ -114,15 +116,43 @@ TEST(QueryDateTime, SendsTheRequestAndReturnsTheServersTransmitTime) {
     EXPECT_EQ(Iso(Q.Client.QueryDateTime()), "1995-01-25 13:20:00.500");
     EXPECT_EQ(Q.Script.Calls, (std::vector<std::string>{"Connect(ntp.example.org,123)", "Send(48)",
                                                         "Receive(48)", "Disconnect"}));
-    // The request carries the local clock (2026-12-15 10:20:30 at UTC+8).
+    // The request carries the local clock (2026-12-15 10:20:30 at UTC+8) to
+    // the millisecond; the fraction's bits below it are the random ones.
     ASSERT_EQ(Q.Script.Requests.size(), 1u);
     const TSntpPacket Want = BuildSntpRequest(DateTimeToNtp(At(2026, 12, 15, 10, 20, 30), UtcPlus8));
-    EXPECT_EQ(Q.Script.Requests[0], std::string(Want.begin(), Want.end()));
+    EXPECT_EQ(Q.Script.Requests[0].substr(0, 45), std::string(Want.begin(), Want.begin() + 45));
+    EXPECT_EQ(static_cast<uint8_t>(Q.Script.Requests[0][45]) & 0xC0, Want[45] & 0xC0);
     ASSERT_EQ(Q.Script.Timeouts.size(), 1u);
     EXPECT_GT(Q.Script.Timeouts[0], 4900);
     EXPECT_LE(Q.Script.Timeouts[0], 5000);
     EXPECT_EQ(Q.Script.Open, 0);
     EXPECT_FALSE(Q.Client.Connected());
+}
+
+TEST(QueryDateTime, PutsRandomBitsBelowTheMillisecondOfTheTransmitTime) {
+    TQuery Q;
+    Q.Platform.Time.Milliseconds = 637; // the clock reads 10:20:30.637
+    const TNtpTimestamp Clock = DateTimeToNtp(At(2026, 12, 15, 10, 20, 30, 637), UtcPlus8);
+    // The reply must echo the request's stamp, random bits included.
+    Q.Script.Answer = [&Q](const std::string& Request) {
+        return std::vector<std::string>{ServerReply(Request, Q.ServerTime)};
+    };
+    std::set<uint32_t> Low;
+    for (int I = 0; I < 8; ++I) {
+        EXPECT_EQ(Iso(Q.Client.QueryDateTime()), "1995-01-25 13:20:00.500");
+        const std::string& Request = Q.Script.Requests.back();
+        uint32_t Seconds = 0, Fraction = 0;
+        for (int B = 0; B < 4; ++B) {
+            Seconds = (Seconds << 8) | static_cast<uint8_t>(Request[40 + B]);
+            Fraction = (Fraction << 8) | static_cast<uint8_t>(Request[44 + B]);
+        }
+        EXPECT_EQ(Seconds, Clock.Seconds);
+        EXPECT_EQ(Fraction & ~SntpRandomFractionMask, Clock.Fraction & ~SntpRandomFractionMask);
+        Low.insert(Fraction & SntpRandomFractionMask);
+    }
+    // Eight draws of 22 bits: even one repeat is a one-in-150000 chance, two
+    // practically never happen; a fixed or clock-made value repeats at once.
+    EXPECT_GE(Low.size(), 7u);
 }
 
 TEST(QueryDateTime, AcceptsWhatASynchronisedServerMaySend) {

@@ -39,6 +39,8 @@ TEST(FormatGeneral, ThreeSignificantDigits) {
 namespace {
 
 const char* const Failure = "网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。";
+const char* const Inconsistent =
+    "网络校时失败! \r服务器两次给出的时间不一致，本机时间未作更改。请稍后再试，或选择其他时间服务器。";
 const char* const Question = "您确定使用Internet时间服务器校准本机时间吗?";
 
 std::string Confirmation(const std::string& Offset) {
@@ -89,7 +91,7 @@ TEST(TimeSync, AsksForAServerFirst) {
 
 TEST(TimeSync, SetsTheClockFromASecondExchangeAfterConfirmation) {
     TSync T; // the local clock reads 10:20:30
-    T.ServerTimes = {Local(9, 20, 30), Local(9, 20, 41, 250)};
+    T.ServerTimes = {Local(9, 20, 30), Local(9, 20, 30, 750)};
     T.F.FlatSpeedButtonSyne.Click();
     EXPECT_EQ(T.Boxes(),
               (std::vector<std::string>{std::string(Question) + "|Tembrel 询问|question|none",
@@ -99,7 +101,7 @@ TEST(TimeSync, SetsTheClockFromASecondExchangeAfterConfirmation) {
     EXPECT_EQ(T.Script.Requests.size(), 2u);
     ASSERT_EQ(T.P.TimesSet.size(), 1u);
     const TSystemTime& Set = T.P.TimesSet[0];
-    EXPECT_EQ(FormatDateTimeIso(SystemTimeToDateTime(Set)), "2026-12-15 09:20:41.250");
+    EXPECT_EQ(FormatDateTimeIso(SystemTimeToDateTime(Set)), "2026-12-15 09:20:30.750");
     EXPECT_EQ(Set.DayOfWeek, 2); // a Tuesday
     EXPECT_EQ(T.Script.Open, 0);
 }
@@ -153,7 +155,7 @@ TEST(TimeSync, ReportsFailureWithoutTheCauseAndNeverSetsABadTime) {
         {"second query unanswered", [](TSync& T) { T.ServerTimes = {Local(10, 20, 30)}; }, 2, 3, 0},
         {"clock refused",
          [](TSync& T) {
-             T.ServerTimes = {Local(10, 20, 30), Local(10, 20, 31)};
+             T.ServerTimes = {Local(10, 20, 30), Local(10, 20, 30, 500)};
              T.P.SetTimeResult = false;
          },
          2, 3, 1},
@@ -179,4 +181,56 @@ TEST(TimeSync, ReportsFailureWithoutTheCauseAndNeverSetsABadTime) {
         EXPECT_TRUE(T.P.Errors.empty()) << Case.Name;
         EXPECT_EQ(T.Script.Open, 0) << Case.Name;
     }
+}
+
+TEST(TimeSync, RefusesASecondAnswerMoreThanASecondAwayFromTheConfirmedOne) {
+    const struct {
+        TDateTime Second; // the first answer is 10:20:30, the local clock's time: offset 0
+        bool Set;
+    } Cases[] = {
+        {Local(10, 20, 30, 750), true},
+        {Local(10, 20, 29, 250), true},
+        {Local(10, 20, 31, 500), false},
+        {Local(10, 20, 28, 500), false},
+        {EncodeDate(2027, 12, 15) + EncodeTime(10, 20, 30, 0), false}, // a year on
+    };
+    for (const auto& Case : Cases) {
+        TSync T;
+        T.ServerTimes = {Local(10, 20, 30), Case.Second};
+        T.F.FlatSpeedButtonSyne.Click();
+        const std::string Label = FormatDateTimeIso(Case.Second);
+        ASSERT_EQ(T.P.Asked.size(), 3u) << Label;
+        EXPECT_EQ(T.P.Asked[1].Text, Confirmation("0")) << Label;
+        EXPECT_EQ(T.Script.Requests.size(), 2u) << Label;
+        if (Case.Set) {
+            ASSERT_EQ(T.P.TimesSet.size(), 1u) << Label;
+            EXPECT_EQ(FormatDateTimeIso(SystemTimeToDateTime(T.P.TimesSet[0])), Label);
+        } else {
+            EXPECT_TRUE(T.P.Calls("SetSystemLocalTime").empty()) << Label;
+            EXPECT_EQ(T.Boxes().back(), std::string(Inconsistent) + "|Tembrel 信息|information|application")
+                << Label;
+        }
+        EXPECT_EQ(T.Script.Open, 0) << Label;
+    }
+}
+
+TEST(TimeSync, AsksTheSecondQuestionOfTheAddressThatGaveTheFirstAnswer) {
+    TSync T;
+    T.ServerTimes = {Local(10, 20, 30), Local(10, 20, 30, 200)};
+    // A pool name: each resolution leads to another server.
+    int Resolutions = 0;
+    T.Script.Resolve = [&Resolutions](const std::string&) {
+        return ++Resolutions == 1 ? "192.0.2.1" : "198.51.100.7";
+    };
+    T.F.FlatSpeedButtonSyne.Click();
+    EXPECT_EQ(T.Script.RequestPeers, (std::vector<std::string>{"192.0.2.1", "192.0.2.1"}));
+    EXPECT_EQ(Resolutions, 1);
+    EXPECT_EQ(T.Script.Calls[T.Script.Calls.size() - 4], "ConnectAddress(192.0.2.1,123)");
+    EXPECT_EQ(T.P.TimesSet.size(), 1u);
+
+    // The next check resolves the name afresh.
+    T.F.FlatSpeedButtonSyne.Click();
+    EXPECT_EQ(Resolutions, 2);
+    ASSERT_EQ(T.Script.RequestPeers.size(), 3u);
+    EXPECT_EQ(T.Script.RequestPeers[2], "198.51.100.7");
 }

@@ -55,8 +55,16 @@ protected:
 };
 
 TEST_F(ClockTimer, ElapsesOnceAtTheArmedMomentAndNotWhenDisarmed) {
-    FTimer->Arm(50);
+    // A delay below the second, which an early expiry would show (the clocks
+    // would wake, find the second not yet come and wake again at once).
+    const auto Armed = std::chrono::steady_clock::now();
+    FTimer->Arm(700);
     Pump(3000, [this] { return FElapsed > 0; });
+    const auto Waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Armed)
+            .count();
+    EXPECT_EQ(FElapsed, 1);
+    EXPECT_GE(Waited, 680);
     Pump(200);
     EXPECT_EQ(FElapsed, 1);
     FTimer->Arm(100);

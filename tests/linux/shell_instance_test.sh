@@ -18,8 +18,9 @@ copies() {
     grep -qa "DESKTOP_DIR=$DESKTOP_DIR" "/proc/$_p/environ" 2>/dev/null && echo "$_p"
   done | wc -l
 }
+# A second start that does not end within seconds runs as a second copy.
 second_start_shows_first() {
-  "$TEMBREL" >/dev/null 2>&1 || { echo "the second start ended with $?"; return 1; }
+  timeout 10 "$TEMBREL" >/dev/null 2>&1 || { echo "the second start ended with $? (124: it ran on)"; return 1; }
   desktop_wait 5 main_window >/dev/null || { echo "no main window"; return 1; }
   _copies=$(copies)
   [ "$_copies" -eq 1 ] || { echo "$_copies copies run"; return 1; }

@@ -11,9 +11,11 @@
 # The system clock is never touched: the program sets it through timedated on
 # a private system bus whose stand-in only writes the request down, and the
 # test runs without the capability to set the clock at all.
-# Usage: shell_sntp_flood_test.sh TEMBREL FAKE_DESKTOP_BUS SNTP_FLOOD
+# Last, a server that answers the second exchange a year later than the
+# first: the user agreed to the first offset, so the clock is not set.
+# Usage: shell_sntp_flood_test.sh TEMBREL FAKE_DESKTOP_BUS SNTP_FLOOD SNTP_LIAR
 set -u
-TEMBREL=$1 FAKE_BUS=$2 FLOOD=$3
+TEMBREL=$1 FAKE_BUS=$2 FLOOD=$3 LIAR=$4
 here=$(dirname "$0")/../linux
 if [ -z "${TEMBREL_TEST_NAMESPACE:-}" ]; then
   if ! unshare --net --mount true 2>/dev/null || ! setpriv --bounding-set -sys_time true 2>/dev/null; then
@@ -157,4 +159,31 @@ sleep 1
 check "... without asking the server ($requests_before requests before, $(requests) after)" \
   test "$(requests)" = "$requests_before"
 check "... and without setting the clock" test "$(set_times)" = 1
+
+# A server whose second answer is a year after its first. The name now leads
+# to it (the hosts file is rewritten in place, under its bind mount).
+printf '127.0.0.1 localhost\n127.0.0.3 %s\n' "$server" >"$DESKTOP_DIR/hosts"
+"$LIAR" 127.0.0.3 123 "$DESKTOP_DIR/liar.log" 0 31536000 &
+desktop_pids="$desktop_pids $!"
+tembrel_start
+desktop_wait 10 main_window
+win=$(main_window)
+start_check
+check "a server a year off at its second answer: the question is answered" answer 询问
+text=$(box_text 确认操作)
+echo "the box says: $text"
+offset=$(echo "$text" | sed -n 's/.*相差\([-0-9.E]*\)秒.*/\1/p')
+check "... the offset shown is its first answer's, about 0 (${offset:-none} s)" \
+  awk -v o="${offset:-x}" 'BEGIN { exit !(o ~ /^-?[0-9.E-]+$/ && o + 0 < 1 && o + 0 > -1) }'
+check "... the second exchange asked for" answer 确认操作
+text=$(box_text 信息)
+echo "the box says: $text"
+check "... the check fails with its own message" \
+  sh -c 'case "$1" in *网络校时失败*两次给出的时间不一致*) exit 0 ;; esac; exit 1' - "$text"
+answer 信息
+cat "$DESKTOP_DIR/liar.log"
+check "... both exchanges reached the server" test "$(grep -c '^request' "$DESKTOP_DIR/liar.log")" = 2
+check "... and the clock was not set ($(set_times) settings in all)" test "$(set_times)" = 1
+kill -TERM "$tembrel_pid"
+tembrel_wait_end 20
 finish

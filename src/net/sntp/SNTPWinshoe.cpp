@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -53,6 +54,17 @@ std::string ReplyFault(const std::string& Reply, const TNtpTimestamp& Sent) {
     if (Transmit.Seconds == 0 && Transmit.Fraction == 0) return "no transmit time";
     if (!(GetTimestamp(Reply, 24) == Sent)) return "reply to another request";
     return {};
+}
+
+// Random bits for the request, from an engine the system's random source
+// seeds once per thread.
+uint32_t RandomBits() {
+    thread_local std::mt19937 Engine = [] {
+        std::random_device Device;
+        std::seed_seq Seed{Device(), Device(), Device(), Device(), Device(), Device(), Device(), Device()};
+        return std::mt19937(Seed);
+    }();
+    return static_cast<uint32_t>(Engine());
 }
 
 } // namespace
@@ -108,7 +120,8 @@ TWinshoeSNTP::TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock)
 TDateTime TWinshoeSNTP::QueryDateTime() {
     using namespace std::chrono;
     const double Bias = TimeZoneBias(FClock);
-    const TNtpTimestamp Sent = DateTimeToNtp(SystemTimeToDateTime(FClock.LocalTime()), Bias);
+    TNtpTimestamp Sent = DateTimeToNtp(SystemTimeToDateTime(FClock.LocalTime()), Bias);
+    Sent.Fraction = (Sent.Fraction & ~SntpRandomFractionMask) | (RandomBits() & SntpRandomFractionMask);
     const TSntpPacket Request = BuildSntpRequest(Sent);
     Connect();
     try {

@@ -34,14 +34,21 @@ TNtpTimestamp DateTimeToNtp(TDateTime Value, double BiasDays);
 // 2036-02-07 06:28:16 UTC.
 TDateTime NtpToDateTime(const TNtpTimestamp& Timestamp, double BiasDays);
 
+// The fraction bits of a transmit time below one millisecond (2^22 units of
+// 2^-32 s are 0.98 ms). The clock is read in whole milliseconds, so they
+// carry no time; a request fills them with random bits, which a reply must
+// echo as its originate time, so that a forger off the path cannot guess it.
+constexpr uint32_t SntpRandomFractionMask = 0x003FFFFFu;
+
 // The request of one exchange: client mode, version 3, and the transmit time.
 TSntpPacket BuildSntpRequest(const TNtpTimestamp& Transmit);
 
 class TWinshoeSNTP : public TWinshoeUDPClient {
 public:
     TWinshoeSNTP(TNetworkPort& Network, TClockPort& Clock);
-    // One exchange with Host:Port; the server's transmit time as a local
-    // date-time value. Datagrams that do not answer our request as a
+    // One exchange with Host:Port (or Address:Port); the server's transmit
+    // time as a local date-time value. The request's transmit time is the
+    // local clock with random bits below the millisecond. Datagrams that do not answer our request as a
     // synchronised server (mode, version, stratum, leap indicator, transmit
     // and originate times) are dropped; throws EError on a network failure
     // and when no acceptable reply came within ReceiveTimeout.

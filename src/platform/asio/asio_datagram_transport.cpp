@@ -26,11 +26,26 @@ TAsioDatagramTransport::~TAsioDatagramTransport() {
 }
 
 void TAsioDatagramTransport::Connect(const std::string& Host, uint16_t Port) {
+    Open(Host, Port, false);
+}
+
+void TAsioDatagramTransport::ConnectAddress(const std::string& Address, uint16_t Port) {
+    Open(Address, Port, true);
+}
+
+std::string TAsioDatagramTransport::PeerAddress() const {
+    if (!FState->Socket.is_open()) return {};
+    return FState->Peer.address().to_string();
+}
+
+void TAsioDatagramTransport::Open(const std::string& Host, uint16_t Port, bool NumericOnly) {
     if (FState->Socket.is_open()) throw EError("already connected");
     asio::error_code Error;
     udp::resolver Resolver(FState->Io);
-    const udp::resolver::results_type Results =
-        Resolver.resolve(Host, std::to_string(Port), udp::resolver::numeric_service, Error);
+    const udp::resolver::flags Flags = NumericOnly
+                                           ? udp::resolver::numeric_service | udp::resolver::numeric_host
+                                           : udp::resolver::numeric_service;
+    const udp::resolver::results_type Results = Resolver.resolve(Host, std::to_string(Port), Flags, Error);
     if (Error || Results.empty()) throw EError("cannot resolve " + Host + ": " + Error.message());
     // The first address that takes a connected socket wins; a connected
     // socket is given only the datagrams of its peer.

@@ -10,12 +10,17 @@ public:
     TAsioDatagramTransport();
     ~TAsioDatagramTransport() override;
     void Connect(const std::string& Host, uint16_t Port) override;
+    void ConnectAddress(const std::string& Address, uint16_t Port) override;
+    std::string PeerAddress() const override;
     void Send(const std::string& Bytes) override;
     std::string Receive(int TimeoutMs, std::size_t MaxSize) override;
     void Disconnect() override;
 
 private:
     struct TState; // keeps Asio out of this header
+    // Resolves Host (a name, or only a numeric address when NumericOnly) and
+    // connects to the first address that takes a connected socket.
+    void Open(const std::string& Host, uint16_t Port, bool NumericOnly);
     std::unique_ptr<TState> FState;
 };
 

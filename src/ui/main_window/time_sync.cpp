@@ -52,29 +52,46 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
     const std::string Server = FlatComboBoxServer.Text();
     if (Server.empty()) {
         FWindows.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
-                             TBoxOwner::Application);
+                            TBoxOwner::Application);
         return;
     }
     // The question leaves the program's windows usable while it is open.
-    if (FWindows.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问",
-                             TBoxKind::Question, TBoxOwner::None) != TBoxAnswer::Ok)
+    if (FWindows.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问", TBoxKind::Question,
+                            TBoxOwner::None) != TBoxAnswer::Ok)
         return;
     try {
         WinshoeSNTP1.Host = Server;
+        WinshoeSNTP1.Address.clear();
         const TDateTime ServerTime = WinshoeSNTP1.QueryDateTime();
         const double OffsetSeconds = (Now() - ServerTime) * 86400.0;
+        // The second exchange goes to the server that gave this answer, not
+        // to wherever the name leads next time.
+        const std::string Peer = WinshoeSNTP1.PeerAddress();
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
-                                     FormatGeneral(OffsetSeconds, 3, FClock.DecimalSeparator()) +
-                                     "秒。\r" + "您确定要进行时间校对吗？";
+                                     FormatGeneral(OffsetSeconds, 3, FClock.DecimalSeparator()) + "秒。\r" +
+                                     "您确定要进行时间校对吗？";
         if (FWindows.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
             TBoxAnswer::Ok)
             return;
         // A fresh exchange: the time the user spent on the question must not
         // count.
+        WinshoeSNTP1.Address = Peer;
         const TDateTime NewTime = WinshoeSNTP1.QueryDateTime();
+        WinshoeSNTP1.Address.clear();
+        // The user agreed to the offset shown, not to whatever the second
+        // answer says: one that moves the clock by more than another second
+        // is refused.
+        const double NewOffsetSeconds = (Now() - NewTime) * 86400.0;
+        if (!(std::fabs(NewOffsetSeconds - OffsetSeconds) <= 1.0)) {
+            FWindows.AskMessage(
+                "网络校时失败! "
+                "\r服务器两次给出的时间不一致，本机时间未作更改。请稍后再试，或选择其他时间服务器。",
+                "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
+            return;
+        }
         if (FSession.SetSystemLocalTime(DecodeDateTime(NewTime))) {
             FWindows.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
-                                 TBoxOwner::Application);
+                                TBoxOwner::Application);
             return;
         }
     } catch (const std::exception&) {
@@ -82,5 +99,5 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // message below says what to do.
     }
     FWindows.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
-                         "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
+                        "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
 }
