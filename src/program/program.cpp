@@ -92,7 +92,10 @@ TProgramEvents& TProgram::MainEvents() {
 }
 
 void TProgram::ShowError(const char* Text) {
-    FPlatform.ShowException(Text);
+    if (FForm)
+        FForm->ReportError(Text);
+    else
+        FPlatform.ShowException(Text);
 }
 
 // ---- TProgramEvents ---------------------------------------------------------------
