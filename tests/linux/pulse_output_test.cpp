@@ -301,6 +301,50 @@ TEST_F(PulseOutput, ServerAwayAnswersBadDeviceAndComesBackWithTheRouting) {
     EXPECT_EQ(FOutput->WriteWord(655 * 40 * 0x10001), SoundOk);
 }
 
+// A server that stops answering (stopped, as SIGSTOP does) holds nobody for
+// longer than the time limit: the sound gives up, the output counts as away
+// (the volume calls answer at once) and it comes back once the server wakes.
+TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
+    using namespace std::chrono;
+    Write(655 * 50); // left only
+    WaitForVolumes({Percent(50), 0});
+    const std::string Pid = Capture("cat '" + FDir + "/pid'");
+    ASSERT_EQ(std::system(("kill -STOP " + Pid).c_str()), 0);
+    auto Start = steady_clock::now();
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
+    const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
+    EXPECT_GE(Took, TPulseOutput::ServerWaitMs - 100);
+    EXPECT_LT(Took, TPulseOutput::ServerWaitMs + 1000);
+    Start = steady_clock::now();
+    uint32_t Read = 0;
+    EXPECT_EQ(FOutput->ReadWord(Read), SoundNoDevice);
+    EXPECT_EQ(FOutput->WriteWord(655 * 10), SoundNoDevice);
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 800), false));
+    EXPECT_LT(steady_clock::now() - Start, milliseconds(50));
+
+    ASSERT_EQ(std::system(("kill -CONT " + Pid).c_str()), 0);
+    ASSERT_TRUE(FOutput->WaitReady(3000));
+    AnswerReport();
+    EXPECT_TRUE(FOutput->Play(Wave(8000, 800), true));
+    WaitForVolumes({Percent(50), 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(50), 0})) << "the routing kept";
+}
+
+// The program's end asked for by a signal: a sound being heard stops early.
+TEST_F(PulseOutput, ASoundIsCutShortWhenAsked) {
+    using namespace std::chrono;
+    const auto Start = steady_clock::now();
+    FOutput->CutShortWhen([Start] { return steady_clock::now() - Start > milliseconds(300); });
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 8000 * 3), true)); // three seconds
+    const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
+    EXPECT_GE(Took, 300);
+    EXPECT_LT(Took, 600);
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::string Inputs = Pactl("list short sink-inputs");
+    EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 0) << "the stream is gone: " << Inputs;
+    EXPECT_TRUE(FOutput->Ready()) << "a cut sound leaves the server as it was";
+}
+
 TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
     using namespace std::chrono;
     const std::string HalfSecond = Wave(8000, 4000);
