@@ -207,6 +207,32 @@ TEST_F(PulseOutput, OwnWritesAreNotRepaired) {
     EXPECT_EQ(FProgram->Repairs(), Before);
 }
 
+// The server answers a sink query with the volume it held when asked. A write
+// sent while that answer is on its way must not be undone by it: taken as
+// news, the old both-sides level would be read and the routing's repair would
+// write it back over the newer left-only one. The writes are spaced over a
+// range, so that answers land between them.
+TEST_F(PulseOutput, AnAnswerOlderThanTheLastWriteIsNotTaken) {
+    for (int SpacingUs = 0; SpacingUs <= 3000; SpacingUs += 150) {
+        Write(655 * 30 * 0x10001); // both sides
+        std::this_thread::sleep_for(std::chrono::microseconds(SpacingUs));
+        Write(655 * 60); // left only
+        // The program answers each report at once, as its event loop does.
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (std::chrono::steady_clock::now() < Until) {
+            if (FReports == FAnswered) continue;
+            FAnswered = FReports;
+            TSideLevels Levels;
+            FProgram->ReadLevels(Levels);
+        }
+        WaitForVolumes({Percent(60), 0});
+        ASSERT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(60), 0})) << "writes " << SpacingUs << " us apart";
+        uint32_t Read = 0;
+        ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
+        ASSERT_EQ(Read, uint32_t(655 * 60)) << "writes " << SpacingUs << " us apart";
+    }
+}
+
 TEST_F(PulseOutput, MasterKeepsTheRatioAndTheRouting) {
     Pactl("set-sink-volume @DEFAULT_SINK@ 40% 20%");
     WaitForVolumes({PactlPercent(40), PactlPercent(20)});
