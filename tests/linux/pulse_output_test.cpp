@@ -277,6 +277,28 @@ TEST_F(PulseOutput, TheFirstCallWaitsForTheConnectionUnderWay) {
     EXPECT_EQ(Missing.WriteWord(655 * 10), SoundNoDevice);
 }
 
+// The only sink goes and comes back under the same name (its module
+// reloaded, a device unplugged and plugged in): the output takes it again.
+TEST_F(PulseOutput, TheOnlySinkGoneAndBackUnderItsNameIsTakenAgain) {
+    const std::string Modules = Pactl("list short modules");
+    const std::smatch Found = [&] {
+        std::smatch Match;
+        std::regex_search(Modules, Match, std::regex(R"((\d+)\s+module-null-sink\s)"));
+        return Match;
+    }();
+    ASSERT_FALSE(Found.empty()) << Modules;
+    Pactl("unload-module " + Found[1].str());
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(FOutput->Ready());
+    Pactl("load-module module-null-sink sink_name=tembrel_sink channels=2");
+    ASSERT_TRUE(FOutput->WaitReady(2000));
+    EXPECT_EQ(FOutput->WriteWord(uint32_t(655 * 40) << 16), SoundOk);
+    WaitForVolumes({0, Percent(40)});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, Percent(40)}));
+}
+
 TEST_F(PulseOutput, SurroundAndMonoSinks) {
     Pactl("load-module module-null-sink sink_name=surround channels=6 channel_map=front-left,front-right,"
           "front-center,lfe,rear-left,rear-right");
