@@ -315,6 +315,18 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
     EXPECT_EQ(SinkVolumes("surround"), (std::vector<uint32_t>{L, R, R, R, L, R}));
     EXPECT_TRUE(FOutput->HasSides());
 
+    // 7.1: the side speakers follow their side, none falls silent.
+    Pactl("load-module module-null-sink sink_name=surround71 channels=8 channel_map=front-left,front-right,"
+          "front-center,lfe,rear-left,rear-right,side-left,side-right");
+    Pactl("set-default-sink surround71");
+    const auto Deadline71 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->ChannelCount() != 8 && std::chrono::steady_clock::now() < Deadline71)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(FOutput->ChannelCount(), 8u);
+    FOutput->WriteWord(655 * 60); // left only
+    WaitForVolumes({L, 0, 0, 0, L, 0, L, 0}, "surround71");
+    EXPECT_EQ(SinkVolumes("surround71"), (std::vector<uint32_t>{L, 0, 0, 0, L, 0, L, 0}));
+
     Pactl("set-default-sink mono");
     const auto Deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (FOutput->ChannelCount() != 1 && std::chrono::steady_clock::now() < Deadline2)
