@@ -605,7 +605,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     }
     const int64_t LengthMs =
         int64_t(Sound.Samples.size()) * 1000 / (int64_t(Sound.SampleRate) * std::max<uint32_t>(Sound.Channels, 1));
-    const TState::TWaitEnd Heard = F->WaitFor([P] { return P->Done || P->Failed; }, LengthMs + ServerWaitMs);
+    const TState::TWaitEnd Heard = F->WaitFor([P] { return P->Done || P->Failed; }, LengthMs + 2 * ServerWaitMs);
     const bool Done = P->Done;
     F->Finish(*P);
     if (Heard == TState::TWaitEnd::TimedOut) F->Drop();

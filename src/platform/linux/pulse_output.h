@@ -23,8 +23,8 @@
 // (a synchronous sound waits, by design, until it has been heard).
 //
 // A hung server (stopped, or too busy to answer) must not hang the program:
-// every wait for an answer has a time limit (ServerWaitMs beyond the sound's
-// own length). A server that let it pass counts as away: the calls answer
+// every wait for an answer has a time limit (ServerWaitMs; a sound being
+// heard twice that beyond its own length, for the sink's latency). A server that let it pass counts as away: the calls answer
 // as without a server until it answers again.
 #include "ports/sound_port.h"
 #include "sound/channel_sides.h"
@@ -61,7 +61,7 @@ public:
     // The longest a call waits for the first connection.
     static constexpr int StartWaitMs = 1000;
     // The longest a call waits for an answer of the server (a sound's stream
-    // made), and beyond its length for a sound to be heard.
+    // made); a sound being heard waits twice that beyond its length.
     static constexpr int ServerWaitMs = 2000;
 
     // A sound being heard to its end is cut short, and a wait for the server
