@@ -19,6 +19,26 @@
 #include "ports/sound_port.h"
 #include "ports/windows_port.h"
 
+class TPlatform;
+
+// The ports one by one, as the program takes them: each part holds only the
+// ones it uses. A shell that provides them all in one object hands that.
+struct TPorts {
+    // Not explicit: a shell's or a test's all-in-one platform is its ports.
+    TPorts(TPlatform& Platform);
+    TPorts(TSoundPort& SoundPort, TKeysPort& KeysPort, TSessionPort& SessionPort, TWindowsPort& WindowsPort,
+           TFilesPort& FilesPort, TClockPort& ClockPort, TNetworkPort& NetworkPort)
+        : Sound(SoundPort), Keys(KeysPort), Session(SessionPort), Windows(WindowsPort), Files(FilesPort),
+          Clock(ClockPort), Network(NetworkPort) {}
+    TSoundPort& Sound;
+    TKeysPort& Keys;
+    TSessionPort& Session;
+    TWindowsPort& Windows;
+    TFilesPort& Files;
+    TClockPort& Clock;
+    TNetworkPort& Network;
+};
+
 class TPlatform : public TSoundPort,
                   public TKeysPort,
                   public TSessionPort,
@@ -29,3 +49,6 @@ class TPlatform : public TSoundPort,
 public:
     ~TPlatform() override = default;
 };
+
+inline TPorts::TPorts(TPlatform& Platform)
+    : TPorts(Platform, Platform, Platform, Platform, Platform, Platform, Platform) {}

@@ -9,8 +9,8 @@
 
 #include <exception>
 
-TProgram::TProgram(TPlatform& Platform, const std::string& SettingsFile)
-    : FPlatform(Platform), FForm(std::make_unique<TForm1>(Platform)) {
+TProgram::TProgram(const TPorts& Ports, const std::string& SettingsFile)
+    : FWindows(Ports.Windows), FForm(std::make_unique<TForm1>(Ports)) {
     FForm->FSettingsFile = SettingsFile;
 }
 
@@ -21,14 +21,14 @@ TProgram::~TProgram() {
     FBar.reset();
 }
 
-void TProgram::Start(TProgramShell& Shell) {
+void TProgram::StartUp(TProgramShell& Shell) {
     // The tray icon and the main window's views come first: they need only
     // the models, and nothing they offer runs before the loop. The settings,
     // keys and devices follow, then the window takes its stored place.
     Shell.CreateMainViews();
     Guarded([&] { FForm->FormCreate(); });
     Shell.PlaceMainWindow();
-    FBar = std::make_unique<TFormMes>(FPlatform, *FForm);
+    FBar = std::make_unique<TFormMes>(FWindows, *FForm);
     Shell.CreateNoticeBarView();
     FForm->AttachNoticeBar(FBar.get());
     if (!Shell.TrayIconAvailable()) ShowRequested();
@@ -87,75 +87,74 @@ std::string TProgram::TrayHint() const {
     return FForm->TrayIconHint;
 }
 
-TProgramEvents& TProgram::MainEvents() {
-    return *FForm;
-}
-
 void TProgram::ShowError(const char* Text) {
     if (FForm)
         FForm->ReportError(Text);
     else
-        FPlatform.ShowException(Text);
+        FWindows.ShowException(Text);
 }
 
 // ---- TProgramEvents ---------------------------------------------------------------
 
 void TProgram::TrayDoubleClicked() {
-    Forward(&TProgramEvents::TrayDoubleClicked);
+    Pass([](TForm1& Form) { Form.VrTrayIcon1DblClick(nullptr); });
 }
 
 void TProgram::ShowRequested() {
-    Forward(&TProgramEvents::ShowRequested);
+    Pass([](TForm1& Form) { Form.Show(); });
 }
 
 void TProgram::RestoreRequested() {
-    Forward(&TProgramEvents::RestoreRequested);
+    Pass([](TForm1& Form) { Form.RestoreRequest(); });
 }
 
 void TProgram::MainWindowCommand(TWindowCommand Command) {
-    Forward(&TProgramEvents::MainWindowCommand, Command);
+    Pass([Command](TForm1& Form) { Form.WMSysCommand(Command); });
 }
 
 void TProgram::MainWindowMoved() {
-    Forward(&TProgramEvents::MainWindowMoved);
+    Pass([](TForm1& Form) { Form.WMMove(); });
 }
 
 void TProgram::MainWindowResized() {
-    Forward(&TProgramEvents::MainWindowResized);
+    Pass([](TForm1& Form) { Form.FormResize(); });
 }
 
 void TProgram::MainWindowActivated() {
-    Forward(&TProgramEvents::MainWindowActivated);
+    Pass([](TForm1& Form) { Form.FormActivate(); });
 }
 
 void TProgram::ExitRequested() {
-    Forward(&TProgramEvents::ExitRequested);
+    Pass([](TForm1& Form) { Form.ExitUnattended(); });
 }
 
 void TProgram::SessionEnding() {
-    Forward(&TProgramEvents::SessionEnding);
+    Pass([](TForm1& Form) { Form.SaveForSessionEnd(); });
 }
 
 void TProgram::SessionEnded() {
-    Forward(&TProgramEvents::SessionEnded);
+    Pass([](TForm1& Form) { Form.SessionTearDown(); });
 }
 
 void TProgram::ClockTimerElapsed() {
-    Forward(&TProgramEvents::ClockTimerElapsed);
+    Pass([](TForm1& Form) { Form.TickAndPlan(); });
 }
 
 void TProgram::ClockChanged() {
-    Forward(&TProgramEvents::ClockChanged);
+    // A clock set back across an hour reports the earlier hour at once, as a
+    // tick would; a clock set forward past the alarm catches it up only when
+    // it lands within the catch-up time.
+    Pass([](TForm1& Form) { Form.TickAndPlan(); });
 }
 
 void TProgram::KeyCombinationPressed(const TKeyCombination& Combination) {
-    Forward(&TProgramEvents::KeyCombinationPressed, Combination);
+    Pass([&Combination](TForm1& Form) { Form.WMHotKey(Combination); });
 }
 
 void TProgram::DeviceChanged(TDeviceChange Change) {
-    Forward(&TProgramEvents::DeviceChanged, Change);
+    Pass([Change](TForm1& Form) { Form.WMDeviceChange(Change); });
 }
 
 void TProgram::SoundOutputChanged() {
-    Forward(&TProgramEvents::SoundOutputChanged);
+    Pass([](TForm1& Form) { Form.FollowOutputLevel(); });
 }

@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class TControl;
@@ -18,7 +17,8 @@ class TForm1;
 class TFormMes;
 class TInputRouter;
 class TInputView;
-class TPlatform;
+class TWindowsPort;
+struct TPorts;
 class TPopupMenu;
 class TProgramShell;
 
@@ -27,7 +27,7 @@ public:
     // Makes the main window's model (hidden, settings not read yet).
     // SettingsFile: the settings file, when not the one beside the
     // executable.
-    explicit TProgram(TPlatform& Platform, const std::string& SettingsFile = {});
+    explicit TProgram(const TPorts& Ports, const std::string& SettingsFile = {});
     ~TProgram() override;
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
@@ -35,7 +35,7 @@ public:
     // Start-up up to the event loop: the shell's main views, the settings,
     // the keys and the devices, the window's place, the notice bar. An error
     // is shown and the start goes on.
-    void Start(TProgramShell& Shell);
+    void StartUp(TProgramShell& Shell);
     // The end after the event loop, whichever way it ended: the tear-down
     // (saved unless the exit already did, both channels back, keys
     // released), then the shell's parts and the models in the one safe
@@ -59,11 +59,10 @@ public:
     std::string TrayHint() const;
     // The notice bar, from Start to End.
     TFormMes* NoticeBar() const { return FBar.get(); }
-    // The main window's logic, for the reports that do not yet come through
-    // TProgramEvents.
-    TForm1* Form() const { return FForm.get(); }
+    // The main window's logic, for a look from outside (the tests).
+    TForm1* MainForm() const { return FForm.get(); }
 
-    // ---- TProgramEvents: each passed on to the main window ---------------------
+    // ---- TProgramEvents: each handed to the main window's handler -------------
     void TrayDoubleClicked() override;
     void ShowRequested() override;
     void RestoreRequested() override;
@@ -81,11 +80,10 @@ public:
     void SoundOutputChanged() override;
 
 private:
-    // Passes an event on to the main window, if it is still there; an error
-    // it raises is shown and the program carries on.
-    template <class... TParams, class... TArgs>
-    void Forward(void (TProgramEvents::*Event)(TParams...), TArgs&&... Args) {
-        if (FForm) Guarded([&] { (MainEvents().*Event)(std::forward<TArgs>(Args)...); });
+    // Hands an event to the main window, if it is still there; an error it
+    // raises is shown and the program carries on.
+    template <class TAction> void Pass(const TAction& Action) {
+        if (FForm) Guarded([&] { Action(*FForm); });
     }
     template <class TAction> void Guarded(const TAction& Action) {
         try {
@@ -94,10 +92,9 @@ private:
             ShowError(Error.what());
         }
     }
-    TProgramEvents& MainEvents();
     void ShowError(const char* Text);
 
-    TPlatform& FPlatform;
+    TWindowsPort& FWindows;
     std::unique_ptr<TForm1> FForm;
     std::unique_ptr<TFormMes> FBar;
     bool FEnded = false;

@@ -41,7 +41,7 @@ public:
 
     void CreateMainViews() override {
         std::vector<TControl*> Controls = FProgram.NativeControls();
-        Controls.push_back(&FProgram.Form()->VrTrackBar1);
+        Controls.push_back(&FProgram.MainForm()->VrTrackBar1);
         Views = std::make_unique<TViews>(Controls);
     }
     void PlaceMainWindow() override {}
@@ -63,8 +63,8 @@ TEST(ProgramEnd, ViewsGoBeforeTheModelsTheyWatch) {
     THeadlessPlatform Platform;
     TProgram Program(Platform, testing::TempDir() + "program_end_test.ini");
     TShell Shell(Program);
-    Program.Start(Shell);
-    TForm1& Form = *Program.Form();
+    Program.StartUp(Shell);
+    TForm1& Form = *Program.MainForm();
     Form.FlatEdit1.SetEnabled(!Form.FlatEdit1.Enabled());
     EXPECT_GT(Shell.Views->FRedraws, 0);
 

@@ -61,7 +61,7 @@ struct TClockShell {
         T.P.Time = DecodeDateTime(At);
         FDelivered = T.P.ClockTimers.size();
         Wakeups.push_back(FormatDateTimeIso(At).substr(11));
-        T.F.ClockTimerElapsed();
+        T.F.TickAndPlan();
         return true;
     }
     void RunUntil(const std::string& End) {
@@ -215,7 +215,7 @@ TEST(ClockTimer, ClockChangeOrResumeReArmsAtOnce) {
         S.Start();
         S.RunUntil("2026-12-15 07:20:00");
         S.SetClock(Case.SetTo);
-        S.T.F.ClockChanged();
+        S.T.F.TickAndPlan();
         S.RunUntil("2026-12-15 07:40:00");
         EXPECT_EQ(S.Notices(), Case.Notices) << Case.Name;
     }

@@ -5,7 +5,7 @@
 using THotKeys = TFormFixture;
 
 static void Press(TForm1& Form, TModifiers Modifiers, TKey Key) {
-    Form.KeyCombinationPressed({Modifiers, Key});
+    Form.WMHotKey({Modifiers, Key});
 }
 
 TEST_F(THotKeys, HeldInRegistrationOrderUnderTheirNumbers) {

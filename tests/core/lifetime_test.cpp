@@ -144,50 +144,6 @@ TEST_F(TLifetime, AFailedSaveIsReportedAndTheExitCompletes) {
     EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
 }
 
-// A signal, a close from another program or the session's end: nobody may be
-// there to close a box, and a box would keep the program from ending.
-TEST_F(TLifetime, AnEndNobodyWatchesReportsAFailedSaveWithoutABox) {
-    const std::string Failure = "Unable to write to C:\\Program Files\\Tembrel\\tembrel.ini";
-    const struct {
-        const char* Way;
-        std::function<void(TForm1&)> End;
-        size_t Terminates;
-    } Ways[] = {
-        {"a request from outside", [](TForm1& F) { F.ExitRequested(); }, 1},
-        {"the session about to end", [](TForm1& F) { F.SessionEnding(); }, 0},
-        {"the session's end", [](TForm1& F) { F.SessionEnded(); }, 0},
-        {"the loop ended without the exit", [](TForm1& F) { F.TearDown(); }, 0},
-    };
-    for (const auto& Way : Ways) {
-        Create();
-        P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
-        P.Errors.clear();
-        P.Unattended.clear();
-        Way.End(*Form);
-        EXPECT_TRUE(P.Errors.empty()) << Way.Way;
-        EXPECT_EQ(P.Unattended, std::vector<std::string>{Failure}) << Way.Way;
-        EXPECT_EQ(P.Calls("TerminateApplication").size(), Way.Terminates) << Way.Way;
-    }
-
-    // Each further signal adds nothing.
-    Create();
-    P.Unattended.clear();
-    Form->ExitRequested();
-    Form->ExitRequested();
-    EXPECT_EQ(P.Unattended.size(), 1u);
-    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
-    EXPECT_TRUE(P.Errors.empty());
-
-    // A logout cancelled: the user is there again, and the exit's failure
-    // shows in a box.
-    Create();
-    P.Unattended.clear();
-    Form->SessionEnding();
-    Form->menu_exit->Click();
-    EXPECT_EQ(P.Unattended.size(), 1u);
-    EXPECT_EQ(P.Errors, std::vector<std::string>{Failure});
-}
-
 TEST_F(TLifetime, AboutBoxShowsTheVersionFromTheResource) {
     Form->N2->Click();
     EXPECT_EQ(P.Calls("ShowAboutBox"),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -71,13 +72,13 @@ struct TProgramFixture : ::testing::Test {
     TProgram Program{P};
     TRecordingShell Shell{P, Program};
     TProgramFixture() { P.Files[SettingsFile] = "[Window]\r\nleft=300\r\ntop=200\r\n"; }
-    TForm1& Form() { return *Program.Form(); }
+    TForm1& Form() { return *Program.MainForm(); }
 };
 
 } // namespace
 
 TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     EXPECT_EQ(Steps(P, {"ReadWholeFile", "NoticeBarShow", "ShowMainWindow"}),
               (std::vector<std::string>{"shell:CreateMainViews", "ReadWholeFile", "shell:PlaceMainWindow",
                                         "shell:CreateNoticeBarView"}));
@@ -104,14 +105,14 @@ TEST_F(TProgramFixture, StartsAndEndsInTheOneOrder) {
 
 TEST_F(TProgramFixture, WithoutATrayTheWindowShowsOnceAtStart) {
     Shell.Tray = false;
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     EXPECT_TRUE(Program.MainWindow().Visible());
     EXPECT_EQ(P.Calls("ShowMainWindow").size(), 1u);
     EXPECT_EQ(P.Log.back(), "ShowMainWindow");
 }
 
 TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Program.TrayDoubleClicked();
     EXPECT_TRUE(Program.MainWindow().Visible());
     Program.MainWindowCommand(TWindowCommand::Close);
@@ -158,7 +159,7 @@ TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     TProgram Program(P);
     TRecordingShell Shell(P, Program);
     P.Files[SettingsFile] = "[Window]\r\nleft=300\r\n";
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Program.TrayDoubleClicked();
     Program.ShowRequested();
     EXPECT_EQ(P.Errors, (std::vector<std::string>{"no window", "no window"}));
@@ -166,8 +167,54 @@ TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
 }
 
+// A signal, a close sent by another program or the session's end: nobody may
+// be there to close a box, and a box would keep the program from ending.
+TEST(Program, AnEndNobodyWatchesReportsAFailedSaveWithoutABox) {
+    const std::string Failure = std::string("Unable to write to ") + SettingsFile;
+    const struct {
+        const char* Way;
+        std::function<void(TProgram&, TProgramShell&)> End;
+        size_t Terminates;
+    } Ways[] = {
+        {"a request from outside", [](TProgram& Pr, TProgramShell&) { Pr.ExitRequested(); }, 1},
+        {"the session about to end", [](TProgram& Pr, TProgramShell&) { Pr.SessionEnding(); }, 0},
+        {"the session's end", [](TProgram& Pr, TProgramShell&) { Pr.SessionEnded(); }, 0},
+        {"the loop ended without the exit", [](TProgram& Pr, TProgramShell& Sh) { Pr.End(Sh); }, 0},
+    };
+    for (const auto& Way : Ways) {
+        TFakePlatform P;
+        TProgram Program(P);
+        TRecordingShell Shell(P, Program);
+        P.Files[SettingsFile] = "[Window]\r\nleft=300\r\n";
+        Program.StartUp(Shell);
+        P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+        Way.End(Program, Shell);
+        EXPECT_TRUE(P.Errors.empty()) << Way.Way;
+        EXPECT_EQ(P.Unattended, std::vector<std::string>{Failure}) << Way.Way;
+        EXPECT_EQ(P.Calls("TerminateApplication").size(), Way.Terminates) << Way.Way;
+    }
+}
+
+TEST_F(TProgramFixture, ASecondSignalAddsNothingAndTheUserIsAskedAgainAfterACancelledLogout) {
+    const std::string Failure = std::string("Unable to write to ") + SettingsFile;
+    Program.StartUp(Shell);
+    P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+    // A logout cancelled: the user is there again, and the exit's failure
+    // shows in a box.
+    Program.SessionEnding();
+    Form().menu_exit->Click();
+    EXPECT_EQ(P.Unattended, std::vector<std::string>{Failure});
+    EXPECT_EQ(P.Errors, std::vector<std::string>{Failure});
+    // Signals after the exit began add nothing.
+    Program.ExitRequested();
+    Program.ExitRequested();
+    EXPECT_EQ(P.Unattended.size(), 1u);
+    EXPECT_EQ(P.Errors.size(), 1u);
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+}
+
 TEST_F(TProgramFixture, WithoutTheDisplaySavesUnlessSavedAndPutsBothChannelsBack) {
-    Program.Start(Shell);
+    Program.StartUp(Shell);
     Form().VrTrackBar1.SetPosition(10);
     Form().SelectLeftChannel();
     P.ClearLog();

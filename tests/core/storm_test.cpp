@@ -40,7 +40,7 @@ TEST_F(TKeyStorm, AThousandVolumeAndChannelKeysEndAtTheLevelTheyImply) {
             if (Wanted != Offset) Word = RoutedVolume(Wanted, static_cast<uint32_t>(655 * Slider));
             Offset = Wanted;
         }
-        Form->KeyCombinationPressed(ShiftKey(Key));
+        Form->WMHotKey(ShiftKey(Key));
         ASSERT_EQ(P.WaveVolume, Word) << "press " << Press;
     }
     EXPECT_EQ(Form->VrSwitch1.Offset(), Offset);
@@ -56,17 +56,17 @@ TEST(TalkingClockStorm, PressesWhileTheClockSpeaksLeaveOneVoice) {
     T.P.OnProcessMessages = [&] {
         // Ten presses of Shift+/ arrive between each two clips.
         for (int I = 0; I < 10; ++I, ++Presses) {
-            T.F.KeyCombinationPressed(ShiftKey(TKey::NumpadDivide));
+            T.F.WMHotKey(ShiftKey(TKey::NumpadDivide));
         }
     };
     const TKeyCombination First = ShiftKey(TKey::NumpadDivide);
-    T.F.KeyCombinationPressed(First);
+    T.F.WMHotKey(First);
     EXPECT_GE(Presses, 40);
     EXPECT_EQ(T.P.Sounds, (std::vector<std::string>{"timenow", "am1", "t09", "point"}));
 
     // Nothing was queued: the clock is idle and speaks again on request.
     T.P.OnProcessMessages = nullptr;
     T.P.Sounds.clear();
-    T.F.KeyCombinationPressed(First);
+    T.F.WMHotKey(First);
     EXPECT_EQ(T.P.Sounds, (std::vector<std::string>{"timenow", "am1", "t09", "point"}));
 }

@@ -69,19 +69,19 @@ TEST_F(TSystemActions, DeviceChangesGiveDiscNotices) {
     } Cases[] = {{TDeviceChange::Arrived, "CD-ROM里有光盘。"}, {TDeviceChange::Removed, "CD-ROM是空的。"}};
     for (const auto& Case : Cases) {
         Bar->RxLabelInfo.SetCaption("");
-        Form->DeviceChanged(Case.Change); // as the shell reports it
+        Form->WMDeviceChange(Case.Change); // as the shell reports it
         EXPECT_EQ(Notice(), Case.Notice);
     }
     // Once the program has ended, a late announcement is passed over.
     Form->TearDown();
     Bar->RxLabelInfo.SetCaption("");
-    Form->DeviceChanged(TDeviceChange::Arrived);
+    Form->WMDeviceChange(TDeviceChange::Arrived);
     EXPECT_EQ(Notice(), "");
 }
 
 TEST_F(TSystemActions, ErrorWhileNotifyingADeviceIsReportedAndTheWindowCarriesOn) {
     Form->FMsgColor = "not a colour";
-    Form->DeviceChanged(TDeviceChange::Arrived);
+    Form->WMDeviceChange(TDeviceChange::Arrived);
     EXPECT_EQ(P.Errors, std::vector<std::string>{"'not a colour' is not a valid integer value"});
     EXPECT_TRUE(Bar->Showing()); // the notice still shows, with the old colours
 }

@@ -64,7 +64,7 @@ TEST(SpeakTime, AnEndBegunBetweenClipsSpeaksNoMore) {
     T.F.FlatCheckBoxBao.SetChecked(true);
     int Turn = 0;
     T.P.OnProcessMessages = [&] {
-        if (++Turn == 2) T.F.ExitRequested();
+        if (++Turn == 2) T.F.ExitUnattended();
     };
     T.P.ClearLog();
     T.F.VrAnalogClock1HoursChanged(nullptr, 10);
@@ -77,7 +77,7 @@ TEST(SpeakTime, AnEndBegunBetweenClipsSpeaksNoMore) {
     TTimeForm S;
     Turn = 0;
     S.P.OnProcessMessages = [&] {
-        if (++Turn == 3) S.F.ExitRequested();
+        if (++Turn == 3) S.F.ExitUnattended();
     };
     S.F.SpeakTime();
     EXPECT_EQ(S.P.Sounds, (std::vector<std::string>{"timenow", "am1"}));

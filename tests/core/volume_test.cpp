@@ -250,7 +250,7 @@ TEST_F(TVolume, OutOfRangeSetsClampAndRunNoChangeAtTheBound) {
 TEST_F(TVolume, StepsAndChannelCommandsStartFromTheLevelTheOutputHolds) {
     // The shell reports the output as it answers at start: the sink at 50 %.
     P.WaveVolume = PackVolume(32768, 32768);
-    Form->SoundOutputChanged();
+    Form->FollowOutputLevel();
     EXPECT_TRUE(Writes().empty()) << "the level is only shown";
     EXPECT_EQ(Form->VrTrackBar1.Position(), 50);
     EXPECT_EQ(Form->VrNum1.Value(), 50);
@@ -263,7 +263,7 @@ TEST_F(TVolume, StepsAndChannelCommandsStartFromTheLevelTheOutputHolds) {
     // Set to 30 % elsewhere, then a step.
     P.WaveVolume = PackVolume(19661, 19661);
     P.ClearLog();
-    Form->SoundOutputChanged();
+    Form->FollowOutputLevel();
     EXPECT_TRUE(Writes().empty());
     Form->Menu_AddVolClick(nullptr);
     EXPECT_EQ(Writes().front(), Write(PackVolume(655 * 31, 655 * 31)));
@@ -271,7 +271,7 @@ TEST_F(TVolume, StepsAndChannelCommandsStartFromTheLevelTheOutputHolds) {
 
     // Set to 40 % elsewhere, then left only.
     P.WaveVolume = PackVolume(26214, 26214);
-    Form->SoundOutputChanged();
+    Form->FollowOutputLevel();
     P.ClearLog();
     Form->SelectLeftChannel();
     EXPECT_EQ(Writes(), (std::vector<std::string>{Write(PackVolume(655 * 40, 0))}));
@@ -282,7 +282,7 @@ TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
         Create();
         if (Master) Form->FlatRadioButtonMaster.Click();
         P.WaveVolume = PackVolume(26214, 26214);
-        Form->SoundOutputChanged();
+        Form->FollowOutputLevel();
         Form->SelectLeftChannel();
         // Raised to 60 % elsewhere on both sides: in wave mode the right is
         // silenced again (in master mode the routing silenced the master, not
@@ -290,7 +290,7 @@ TEST_F(TVolume, AChangeElsewhereWhileOneSideIsSilentBecomesTheKeptLevel) {
         P.WaveVolume = PackVolume(39322, 39322);
         P.MasterLevel.reset();
         P.ClearLog();
-        Form->SoundOutputChanged();
+        Form->FollowOutputLevel();
         EXPECT_EQ(Writes(), Master ? std::vector<std::string>{}
                                    : std::vector<std::string>{Write(PackVolume(39322, 0))});
         EXPECT_FALSE(P.MasterLevel.has_value()) << Master;
@@ -308,7 +308,7 @@ TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
     P.WaveVolume = PackVolume(65535, 65535);
     P.ReadOk = false;
     P.ClearLog();
-    Form->SoundOutputChanged();
+    Form->FollowOutputLevel();
     EXPECT_EQ(Form->VrTrackBar1.Position(), 35);
     EXPECT_EQ(Form->FVolPercent, 35);
     Form->Menu_AddVolClick(nullptr);
@@ -318,6 +318,6 @@ TEST_F(TVolume, AnOutputThatCannotBeReadLeavesTheKeptLevel) {
     Form->FormDestroy();
     P.ReadOk = true;
     P.ClearLog();
-    Form->SoundOutputChanged();
+    Form->FollowOutputLevel();
     EXPECT_TRUE(P.Log.empty());
 }

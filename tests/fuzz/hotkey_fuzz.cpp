@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         Platform.ClearLog();
         Bar->RxLabelInfo.SetCaption("");
         try {
-            Form->KeyCombinationPressed(Pressed);
+            Form->WMHotKey(Pressed);
         } catch (const EError&) {
             // A command's own failure, as the shell would show it.
         }

@@ -13,6 +13,7 @@
 #   PULSE_SERVER, DESKTOP_DIR (the private folder), DESKTOP_SINK (the null
 #   sink's name), DESKTOP_XVFB_PID (to end the display as a session's end does). Helpers: desktop_tray_start, desktop_tray_stop,
 #   desktop_compositor_start (xcompmgr, ended with the desktop),
+#   desktop_wm_start (openbox, ended with the desktop),
 #   desktop_shot FILE.PNG, desktop_wait SECONDS COMMAND... (polls COMMAND).
 
 desktop_pids=""
@@ -54,6 +55,14 @@ desktop_compositor_start() {
   desktop_pids="$! $desktop_pids"
   desktop_wait 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null; xdpyinfo >/dev/null' || true
   sleep 0.5
+}
+
+# A window manager (openbox), ended with the desktop: for what only a window
+# manager does (minimizing, stacking, taskbar states).
+desktop_wm_start() {
+  openbox --sm-disable >"$DESKTOP_DIR/openbox.log" 2>&1 &
+  desktop_pids="$! $desktop_pids"
+  desktop_wait 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
 desktop_shot() {

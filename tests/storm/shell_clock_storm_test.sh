@@ -38,7 +38,11 @@ record() {
   parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/null |
     head -c $((44100 * 4 * _seconds)) >"$_file" &
   _recorder=$!
-  sleep 0.3
+  # The recorder is running once its first bytes are in: a slow start would
+  # otherwise cut off the first clip.
+  _i=0
+  while [ ! -s "$_file" ] && [ "$_i" -lt 100 ]; do sleep 0.05; _i=$((_i + 1)); done
+  sleep 0.1
   "$@"
   wait "$_recorder"
   heard=$(sound_stretches "$_file")
@@ -69,23 +73,28 @@ single_s=$(sound_seconds "$DESKTOP_DIR/single.raw")
 echo "single press: $single_s s of sound, $speech s in its $clips clips; sound at $heard"
 check "one press is heard as one speech" one_speech "$single_s"
 
-# A second press half a second into the last clip, while the clock still
-# speaks: the time between clips comes from the single press's recording.
-clip_seconds=$(echo "$heard" | awk '{ split($1, a, "-"); split($NF, b, "-");
-  print (NF > 1 ? (b[1] - a[1]) / (NF - 1) : 2.5) }')
+# A second press while the last clip plays: the program makes a stream for
+# each clip, so the press is sent once the stream of the last one is there.
+# (Timed from the single press instead, it could land after the speech on a
+# slow build, where a new speech is right.)
+late_press() {
+  pactl subscribe >"$DESKTOP_DIR/late.events" 2>/dev/null &
+  _watcher=$!
+  sleep 0.2
+  xdotool key shift+BackSpace
+  _i=0
+  while [ "$(grep -c "'new' on sink-input" "$DESKTOP_DIR/late.events")" -lt "$clips" ] && [ "$_i" -lt 1000 ]; do
+    sleep 0.02; _i=$((_i + 1))
+  done
+  xdotool key shift+BackSpace
+  late_streams=$(grep -c "'new' on sink-input" "$DESKTOP_DIR/late.events")
+  kill "$_watcher" 2>/dev/null
+}
 speech_now
-late=$(awk -v c="$clips" -v s="$clip_seconds" 'BEGIN { printf "%.2f", (c - 1) * s + 0.5 }')
-record "$length" "$DESKTOP_DIR/late.raw" xdotool key shift+BackSpace sleep "$late" key shift+BackSpace
+record "$length" "$DESKTOP_DIR/late.raw" late_press
 late_s=$(sound_seconds "$DESKTOP_DIR/late.raw")
-echo "a press and another $late s later: $late_s s of sound, $speech s in its $clips clips; sound at $heard"
-# In a sanitized build such a press was once heard as a second speech (sent
-# 16.19 s after the first, the last clip heard at 15.67-16.02 s), for a reason
-# not found yet: there its figure is shown, not judged.
-if [ -n "${TEMBREL_SANITIZED:-}" ]; then
-  echo "not judged in a sanitized build: a press during the last clip ($late_s s against $speech s)"
-else
-  check "a press during the last clip is turned away" one_speech "$late_s"
-fi
+echo "a press once $late_streams of the speech's $clips streams were made: $late_s s of sound, $speech s in the clips; sound at $heard"
+check "a press during the last clip is turned away" one_speech "$late_s"
 # A second speech kept for later would still be speaking: let it end first.
 one_speech "$late_s" || sleep "$length"
 

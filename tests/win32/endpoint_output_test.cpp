@@ -396,7 +396,7 @@ TEST(EndpointOutput, TheProgramsLevelFollowsChangesMadeElsewhere) {
     TWin32SoundOptions Options = Rig.Options();
     Options.LevelChanged = [&] {
         ++Reports;
-        if (Program) Program->SoundOutputChanged();
+        if (Program) Program->FollowOutputLevel();
     };
     Rig.Output = std::make_unique<TWin32SoundOutput>(std::move(Options));
     TWin32SoundOutput& Output = *Rig.Output;
@@ -407,7 +407,7 @@ TEST(EndpointOutput, TheProgramsLevelFollowsChangesMadeElsewhere) {
     auto Scalar = [](int Percent) { return 655 * Percent / 65535.0f; };
 
     // At start the shell hands the output's answer on: 50 %, and up one.
-    Form.SoundOutputChanged();
+    Form.FollowOutputLevel();
     Form.Menu_AddVolClick(nullptr);
     ExpectChannels(*Rig.Volume, {Scalar(51), Scalar(51)}, "the first step");
     Output.ProcessNotifications();

@@ -121,7 +121,7 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     });
 
     FProgram = std::make_unique<TProgram>(*this);
-    FProgram->Start(*this);
+    FProgram->StartUp(*this);
 
     // Qt ends the process at once when the display goes away (the X server
     // ended with the session): the settings and the channels are seen to on

@@ -73,9 +73,10 @@ void TNoticeBarWindow::MarkAsNotification() {
     XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(Types), 2);
     Atom States[] = {XInternAtom(Dpy, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                     XInternAtom(Dpy, "_NET_WM_STATE_SKIP_PAGER", False)};
+                     XInternAtom(Dpy, "_NET_WM_STATE_SKIP_PAGER", False),
+                     XInternAtom(Dpy, "_NET_WM_STATE_ABOVE", False)};
     XChangeProperty(Dpy, Id, XInternAtom(Dpy, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(States), 2);
+                    reinterpret_cast<unsigned char*>(States), FTopmost ? 3 : 2);
     XFlush(Dpy);
 }
 
@@ -133,10 +134,23 @@ void TNoticeBarWindow::HideBar() {
 void TNoticeBarWindow::SetTopmost(bool Topmost) {
     if (Topmost == FTopmost) return;
     FTopmost = Topmost;
-    // On the window itself, so a shown bar keeps its place and is not made
-    // again.
-    if (QWindow* Window = windowHandle())
-        Window->setFlag(Qt::WindowStaysOnTopHint, Topmost);
-    else
-        setWindowFlag(Qt::WindowStaysOnTopHint, Topmost);
+    // Only the stacking changes. Qt's stay-on-top flag is left alone: a
+    // change of its flags makes Qt write the window's type and states anew,
+    // and the bar would become an ordinary window in the taskbar. Hidden, the
+    // bar takes the state when it is next shown; shown, the window manager
+    // is asked for it.
+    if (!isVisible()) return;
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return;
+    Display* Dpy = X11->display();
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = static_cast<Window>(winId());
+    Event.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = Topmost ? 1 : 0; // add, remove
+    Event.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, "_NET_WM_STATE_ABOVE", False));
+    Event.xclient.data.l[3] = 1; // from an application
+    XSendEvent(Dpy, DefaultRootWindow(Dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+    XFlush(Dpy);
 }

@@ -436,12 +436,10 @@ void TQtMainWindow::changeEvent(QEvent* Event) {
     if (Event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         HideHint();
     } else if (Event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // Minimizing hides the window; it comes back in its normal state
-        // (the state is cleared once it is hidden, so it does not flash up).
-        QTimer::singleShot(0, this, [this] {
-            FProgram.MainWindowCommand(TWindowCommand::Minimize);
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        });
+        // Minimizing hides the window. Its minimized state stays until it is
+        // shown again (in its normal state): changed while hidden, the state
+        // would map the window again as an empty frame.
+        QTimer::singleShot(0, this, [this] { FProgram.MainWindowCommand(TWindowCommand::Minimize); });
     }
 }
 

@@ -94,7 +94,7 @@ int TWin32Platform::Run() {
     FAppWnd = CreateWindowExW(WS_EX_TOOLWINDOW, ApplicationClass, Utf8ToWide(ApplicationTitle).c_str(),
                               WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, FInstance, this);
     FProgram = std::make_unique<TProgram>(*this);
-    FProgram->Start(*this);
+    FProgram->StartUp(*this);
     // The sound output answered as it was made: the program takes its level.
     FProgram->SoundOutputChanged();
 

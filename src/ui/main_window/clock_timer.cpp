@@ -4,17 +4,6 @@
 #include "ui/controls/clock_plan.h"
 #include "ui/main_window/uwavvolume.h"
 
-void TForm1::ClockTimerElapsed() {
-    TickAndPlan();
-}
-
-void TForm1::ClockChanged() {
-    // A clock set back across an hour reports the earlier hour at once, as a
-    // tick would; a clock set forward past the alarm catches it up only when
-    // it lands within the catch-up time.
-    TickAndPlan();
-}
-
 void TForm1::TickAndPlan() {
     if (FClockTicking) {
         // The hour report is playing inside the outer tick and lets messages
@@ -35,7 +24,7 @@ void TForm1::TickAndPlan() {
 }
 
 void TForm1::PlanClockTimer() {
-    const TSystemTime Time = FPlatform.LocalTime();
+    const TSystemTime Time = FClock.LocalTime();
     TClockNeeds Needs;
     Needs.Shown = Visible();
     Needs.KeepAwake = FlatCheckBoxScreen.Checked();
@@ -49,7 +38,7 @@ void TForm1::PlanClockTimer() {
     const auto Due = NextClockDue(Needs, WholeSecond(VrClockSys.Time()), WholeSecond(VrAnalogClock1.Time()),
                                   WholeSecond(Time));
     if (Due)
-        FPlatform.ArmClockTimer(MillisecondsUntil(*Due, Time));
+        FClock.ArmClockTimer(MillisecondsUntil(*Due, Time));
     else
-        FPlatform.DisarmClockTimer();
+        FClock.DisarmClockTimer();
 }

@@ -16,12 +16,12 @@ const std::array<THotKeyRow, HotKeyCount> HotKeyRows = {{
     {TKey::PageUp, 9, [](TForm1& F) { F.OpenCdDoor(); }, [](TForm1& F) { F.OpenCdDoor(); }},
     {TKey::PageDown, 10, [](TForm1& F) { F.CloseCdDoor(); }, [](TForm1& F) { F.CloseCdDoor(); }},
     // The run button sends the subtitle filter's keys alone, without a notice.
-    {TKey::F1, 11, [](TForm1& F) { F.SwitchSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F13); }},
-    {TKey::F2, 12, [](TForm1& F) { F.NextSubtitleLanguage(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F14); }},
+    {TKey::F1, 11, [](TForm1& F) { F.SwitchSubtitles(); }, [](TForm1& F) { SendKey(F.Session(), TKey::F13); }},
+    {TKey::F2, 12, [](TForm1& F) { F.NextSubtitleLanguage(); }, [](TForm1& F) { SendKey(F.Session(), TKey::F14); }},
     {TKey::F3, 13, [](TForm1& F) { F.PreviousSubtitleLanguage(); },
-     [](TForm1& F) { SendKey(F.Platform(), TKey::F15); }},
-    {TKey::F4, 14, [](TForm1& F) { F.ShowSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F16); }},
-    {TKey::F5, 15, [](TForm1& F) { F.HideSubtitles(); }, [](TForm1& F) { SendKey(F.Platform(), TKey::F17); }},
+     [](TForm1& F) { SendKey(F.Session(), TKey::F15); }},
+    {TKey::F4, 14, [](TForm1& F) { F.ShowSubtitles(); }, [](TForm1& F) { SendKey(F.Session(), TKey::F16); }},
+    {TKey::F5, 15, [](TForm1& F) { F.HideSubtitles(); }, [](TForm1& F) { SendKey(F.Session(), TKey::F17); }},
 }};
 
 const std::array<int, HotKeyCount> HotKeyDispatchOrder = {0, 4, 1,  2,  3,  5,  6,  7,
@@ -54,13 +54,13 @@ void TForm1::UpdateHotKeyRegistrations() {
         // Shift+F10 must reach the program that has the focus.
         const bool Wanted = FOptions[R + 1] == 1;
         if (!Wanted) {
-            if (FHotKeyRegistered[R]) FPlatform.FreeKeyCombination(Number);
+            if (FHotKeyRegistered[R]) FKeys.FreeKeyCombination(Number);
             FHotKeyRegistered[R] = false;
             FlatCheckListBox1.SetUnavailable(Row, false);
             continue;
         }
         if (FHotKeyRegistered[R]) continue;
-        FHotKeyRegistered[R] = FPlatform.HoldKeyCombination(Number, {mkShift, HotKeyRows[R].Key});
+        FHotKeyRegistered[R] = FKeys.HoldKeyCombination(Number, {mkShift, HotKeyRows[R].Key});
         // Another program holds the combination: the row stays ticked, but
         // the user must be able to see why it never fires.
         FlatCheckListBox1.SetUnavailable(Row, !FHotKeyRegistered[R]);
@@ -73,13 +73,9 @@ void TForm1::UnregisterHotKeys() {
     for (const int Row : RowsInRegistrationOrder()) {
         const auto R = static_cast<std::size_t>(Row);
         if (!FHotKeyRegistered[R]) continue;
-        FPlatform.FreeKeyCombination(HotKeyRows[R].RegistrationIndex);
+        FKeys.FreeKeyCombination(HotKeyRows[R].RegistrationIndex);
         FHotKeyRegistered[R] = false;
     }
-}
-
-void TForm1::KeyCombinationPressed(const TKeyCombination& Combination) {
-    WMHotKey(Combination);
 }
 
 void TForm1::WMHotKey(const TKeyCombination& Pressed) {
@@ -96,7 +92,7 @@ void TForm1::FlatSpeedButtonRunClick(TObject* Sender) {
     if (Row >= 0 && Row < HotKeyCount)
         HotKeyRows[static_cast<std::size_t>(Row)].RunAction(*this);
     else
-        FPlatform.ShowPlainMessage("您没有选择任何一个快捷键！");
+        FWindows.ShowPlainMessage("您没有选择任何一个快捷键！");
 }
 
 void TForm1::FlatSpeedButton1Click(TObject* Sender) {

@@ -3,7 +3,7 @@
 #include "ui/main_window/uwavvolume.h"
 
 void TForm1::ClockTick() {
-    const TSystemTime Time = FPlatform.LocalTime();
+    const TSystemTime Time = FClock.LocalTime();
     // The digital clock first: its seconds event is short, while the analog
     // clock's hour report may play for seconds and process messages, during
     // which further ticks reach the digital clock with fresher readings.
@@ -20,9 +20,9 @@ void TForm1::VrAnalogClock1HoursChanged(TObject*, uint16_t) {
     auto Notice = [this] { ShowInfo("现在时刻:" + FormatTimeHhMmSs(Now())); };
     auto ChimeAndSpeak = [this] {
         if (!FHasWaveOut) return;
-        FPlatform.ProcessMessages();
+        FWindows.ProcessMessages();
         FSoundPort.PlayClip("ripe", true);
-        FPlatform.ProcessMessages();
+        FWindows.ProcessMessages();
         SpeakTime();
     };
     if (Popup && Voice) {
@@ -49,7 +49,7 @@ void TForm1::VrAnalogClock1Alarm(TObject*) {
         ShowInfo(Prefix + FlatComboBoxHint.Text());
     } else if (FlatRadioButton4.Checked()) {
         ShowInfo(Prefix + "运行:" + FlatEdit1.Text());
-        FPlatform.ShellOpen(FlatEdit1.Text());
+        FWindows.ShellOpen(FlatEdit1.Text());
     }
 }
 
@@ -76,5 +76,5 @@ void TForm1::FlatComboBoxHintChange(TObject*) {
 
 void TForm1::SpeedButton1Click(TObject*) {
     std::string FileName;
-    if (FPlatform.ChooseOpenFile(OpenDialog1Filter, FileName)) FlatEdit1.SetText(FileName);
+    if (FWindows.ChooseOpenFile(OpenDialog1Filter, FileName)) FlatEdit1.SetText(FileName);
 }

@@ -17,12 +17,12 @@ void TForm1::FormCreate() {
     try {
         LoadSettings();
     } catch (const std::exception& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
     }
     FVolumeBuf = std::make_unique<uint32_t>(0);
     RegisterHotKeys();
-    FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
-    FIsNT = FPlatform.CanPowerOff();
+    FSession.KeepAwake(FlatCheckBoxScreen.Checked());
+    FIsNT = FSession.CanPowerOff();
     FHasWaveOut = FSoundPort.HasSoundOutput();
     FCreated = true;
     PlanClockTimer();
@@ -54,7 +54,7 @@ void TForm1::FormHide() {
 }
 
 void TForm1::FormActivate() {
-    FPlatform.HideApplicationWindow();
+    FWindows.HideApplicationWindow();
     ReadVolumeIntoSlider();
 }
 
@@ -75,9 +75,9 @@ void TForm1::SaveSettingsReporting() {
 
 void TForm1::ReportError(const std::string& Text) {
     if (FUnattended)
-        FPlatform.ReportWithoutBox(Text);
+        FWindows.ReportWithoutBox(Text);
     else
-        FPlatform.ShowException(Text);
+        FWindows.ShowException(Text);
 }
 
 void TForm1::BeginEnd() {
@@ -104,14 +104,14 @@ void TForm1::Show() {
         FormShow();
         SetVisible(true);
     }
-    FPlatform.ShowMainWindow();
+    FWindows.ShowMainWindow();
     PlanClockTimer();
 }
 
 void TForm1::Hide() {
     if (!Visible()) return;
     SetVisible(false);
-    FPlatform.HideMainWindow();
+    FWindows.HideMainWindow();
     FormHide();
     PlanClockTimer();
 }
@@ -119,7 +119,7 @@ void TForm1::Hide() {
 void TForm1::Close() {
     BeginEnd();
     FormClose();
-    FPlatform.TerminateApplication();
+    FWindows.TerminateApplication();
 }
 
 void TForm1::WMSysCommand(TWindowCommand Command) {
@@ -127,7 +127,7 @@ void TForm1::WMSysCommand(TWindowCommand Command) {
         Hide();
         return;
     }
-    FPlatform.DefaultWindowCommand(Command);
+    FWindows.DefaultWindowCommand(Command);
     if (Command == TWindowCommand::Minimize) Hide();
 }
 
@@ -136,10 +136,10 @@ void TForm1::WMMove() {
 }
 
 void TForm1::RestoreRequest() {
-    if (FPlatform.IsApplicationMinimized())
-        FPlatform.RestoreApplication();
+    if (FWindows.IsApplicationMinimized())
+        FWindows.RestoreApplication();
     else
-        FPlatform.BringApplicationToFront();
+        FWindows.BringApplicationToFront();
 }
 
 void TForm1::Menu_setupClick(TObject* Sender) {
@@ -175,51 +175,23 @@ bool GetFileVersion(TFilesPort& Files, const std::string& FileName, int& Ver1, i
 
 void TForm1::N2Click(TObject* Sender) {
     int Ver1 = 0, Ver2 = 0, Ver3 = 0, Ver4 = 0;
-    const std::string Version = GetFileVersion(FPlatform, FPlatform.ExecutablePath(), Ver1, Ver2, Ver3, Ver4)
+    const std::string Version = GetFileVersion(FFiles, FFiles.ExecutablePath(), Ver1, Ver2, Ver3, Ver4)
                                     ? Format("%d.%d.%d.%d", Ver1, Ver2, Ver3, Ver4)
                                     : std::string("未知");
-    FPlatform.ShowAboutBox(AboutBoxTitle, std::string(AboutBoxAuthorLine) + "\r" + "版本" + Version);
+    FWindows.ShowAboutBox(AboutBoxTitle, std::string(AboutBoxAuthorLine) + "\r" + "版本" + Version);
 }
 
 void TForm1::Label_webClick(TObject* Sender) {
-    FPlatform.ShellOpen(WebPageUrl);
+    FWindows.ShellOpen(WebPageUrl);
 }
 
 void TForm1::Label_mailClick(TObject* Sender) {
-    FPlatform.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
+    FWindows.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
 }
 
-// ---- What a shell reports -----------------------------------------------------
+// ---- An end nobody watches ---------------------------------------------------
 
-void TForm1::TrayDoubleClicked() {
-    VrTrayIcon1DblClick(nullptr);
-}
-
-void TForm1::ShowRequested() {
-    Show();
-}
-
-void TForm1::RestoreRequested() {
-    RestoreRequest();
-}
-
-void TForm1::MainWindowCommand(TWindowCommand Command) {
-    WMSysCommand(Command);
-}
-
-void TForm1::MainWindowMoved() {
-    WMMove();
-}
-
-void TForm1::MainWindowResized() {
-    FormResize();
-}
-
-void TForm1::MainWindowActivated() {
-    FormActivate();
-}
-
-void TForm1::ExitRequested() {
+void TForm1::ExitUnattended() {
     // A signal or another program: nobody may be there to close a box, and a
     // box would keep the program alive. A second request adds nothing.
     if (FEndBegun) return;
@@ -227,7 +199,7 @@ void TForm1::ExitRequested() {
     Close();
 }
 
-void TForm1::SessionEnding() {
+void TForm1::SaveForSessionEnd() {
     // The session may still be cancelled, after which the user is there
     // again; only this save is reported without a box.
     const bool Unattended = FUnattended;
@@ -236,7 +208,7 @@ void TForm1::SessionEnding() {
     FUnattended = Unattended;
 }
 
-void TForm1::SessionEnded() {
+void TForm1::SessionTearDown() {
     FUnattended = true;
     BeginEnd();
     TearDown();

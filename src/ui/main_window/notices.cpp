@@ -25,7 +25,7 @@ void TForm1::AttachNoticeBar(TFormMes* Bar) {
 
 void TForm1::SpeedButton10Click(TObject* Sender) {
     TColor Color = RxLabelInfo.Font.Color;
-    if (!FPlatform.ChooseColorDialog(Color)) return;
+    if (!FWindows.ChooseColorDialog(Color)) return;
     RxLabelInfo.Font.Color = Color;
     RxLabelInfo.Changed();
     if (FormMes) {
@@ -37,7 +37,7 @@ void TForm1::SpeedButton10Click(TObject* Sender) {
 
 void TForm1::SpeedButton11Click(TObject* Sender) {
     TColor Color = Shape1.Pen.Color;
-    if (!FPlatform.ChooseColorDialog(Color)) return;
+    if (!FWindows.ChooseColorDialog(Color)) return;
     Shape1.SetPenColor(Color);
     if (FormMes) {
         FormMes->Shape1.SetPenColor(Color);

@@ -42,12 +42,12 @@ int32_t WindowStateNumber(TWindowState State) {
 
 std::string TForm1::SettingsPath() {
     if (!FSettingsFile.empty()) return FSettingsFile;
-    return FPlatform.SettingsFilePath();
+    return FFiles.SettingsFilePath();
 }
 
 void TForm1::LoadSettings() {
     {
-        TIniFile Ini(FPlatform, SettingsPath());
+        TIniFile Ini(FFiles, SettingsPath());
 
         // The stored window state is not restored: the window starts hidden
         // in the tray and comes up normal when it is shown.
@@ -132,7 +132,7 @@ void TForm1::LoadSettings() {
     try {
         AlarmTime = StrToTime(FAlarmTime);
     } catch (const EConvertError& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
         FAlarmTime = DefaultAlarmTime;
         // The time the user meant is unknown: an alarm armed for midnight
         // could shut the machine down then. It starts switched off.
@@ -148,7 +148,7 @@ void TForm1::LoadSettings() {
     try {
         TextColor = StringToColor(FMsgColor);
     } catch (const EConvertError& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
         FMsgColor = DefaultMsgColor;
     }
     RxLabelInfo.Font.Color = TextColor;
@@ -158,7 +158,7 @@ void TForm1::LoadSettings() {
     try {
         FrameColor = StringToColor(FMsgBoxColor);
     } catch (const EConvertError& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
         FMsgBoxColor = DefaultMsgColor;
     }
     Shape1.SetPenColor(FrameColor);
@@ -180,7 +180,7 @@ void TForm1::SaveSettings() {
     // file reads back the same everywhere.
     FAlarmTime = FormatTimeHhMmSs(DateTimePicker1.DateTime());
 
-    TIniFile Ini(FPlatform, SettingsPath());
+    TIniFile Ini(FFiles, SettingsPath());
     Ini.WriteInteger(SectionWindow, "State", WindowStateNumber(WindowState));
     Ini.WriteInteger(SectionWindow, "position", FPosition);
     Ini.WriteInteger(SectionWindow, "width", FNormalWidth);

@@ -31,7 +31,7 @@ void TForm1::ShutdownMachine() {
     // The session's end may not leave the program time to save (a forced or
     // hung end), so the settings go to the disk before the request.
     SaveSettingsReporting();
-    ShutdownWindows(FPlatform, FIsNT ? 2 : 3);
+    ShutdownWindows(FSession, FIsNT ? 2 : 3);
 }
 
 void TForm1::QuitWithNotice() {
@@ -40,67 +40,63 @@ void TForm1::QuitWithNotice() {
 }
 
 void TForm1::OpenCdDoor() {
-    FPlatform.ProcessMessages();
-    FPlatform.MoveCdDoor(TCdDoor::Open);
+    FWindows.ProcessMessages();
+    FSession.MoveCdDoor(TCdDoor::Open);
 }
 
 void TForm1::CloseCdDoor() {
-    FPlatform.ProcessMessages();
-    FPlatform.MoveCdDoor(TCdDoor::Close);
+    FWindows.ProcessMessages();
+    FSession.MoveCdDoor(TCdDoor::Close);
 }
 
 void TForm1::SwitchSubtitles() {
     ShowInfo("切换VobSub字幕...");
-    SendKey(FPlatform, TKey::F13);
+    SendKey(FSession, TKey::F13);
 }
 
 void TForm1::NextSubtitleLanguage() {
     ShowInfo("切换VobSub字幕的下一语言...");
-    SendKey(FPlatform, TKey::F14);
-    SendKey(FPlatform, TKey::F16);
+    SendKey(FSession, TKey::F14);
+    SendKey(FSession, TKey::F16);
 }
 
 void TForm1::PreviousSubtitleLanguage() {
     ShowInfo("切换VobSub字幕的上一语言...");
-    SendKey(FPlatform, TKey::F15);
-    SendKey(FPlatform, TKey::F16);
+    SendKey(FSession, TKey::F15);
+    SendKey(FSession, TKey::F16);
 }
 
 void TForm1::ShowSubtitles() {
     ShowInfo("显示VobSub字幕");
-    SendKey(FPlatform, TKey::F16);
+    SendKey(FSession, TKey::F16);
 }
 
 void TForm1::HideSubtitles() {
     ShowInfo("关闭VobSub字幕");
-    SendKey(FPlatform, TKey::F17);
-}
-
-void TForm1::DeviceChanged(TDeviceChange Change) {
-    // Announcements may still come while the program ends.
-    if (!FCreated || FDestroyed) return;
-    try {
-        WMDeviceChange(Change);
-    } catch (const std::exception& Error) {
-        FPlatform.ShowException(Error.what());
-    }
+    SendKey(FSession, TKey::F17);
 }
 
 void TForm1::WMDeviceChange(TDeviceChange Change) {
-    if (Change == TDeviceChange::Arrived)
-        ShowInfo("CD-ROM里有光盘。");
-    else
-        ShowInfo("CD-ROM是空的。");
+    // Announcements may still come while the program ends.
+    if (!FCreated || FDestroyed) return;
+    try {
+        if (Change == TDeviceChange::Arrived)
+            ShowInfo("CD-ROM里有光盘。");
+        else
+            ShowInfo("CD-ROM是空的。");
+    } catch (const std::exception& Error) {
+        FWindows.ShowException(Error.what());
+    }
 }
 
 void TForm1::VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds) {
     VrNum2.SetValue(Seconds);
     // Once a minute a harmless event keeps the machine from idling.
     if (FlatCheckBoxScreen.Checked() && VrNum2.Value() == 0)
-        FPlatform.NudgeIdleTime();
+        FSession.NudgeIdleTime();
 }
 
 void TForm1::FlatCheckBoxScreenClick(TObject* Sender) {
     // The settings' state is given once they are loaded.
-    if (FCreated) FPlatform.KeepAwake(FlatCheckBoxScreen.Checked());
+    if (FCreated) FSession.KeepAwake(FlatCheckBoxScreen.Checked());
 }

@@ -22,19 +22,19 @@ void TForm1::SpeakTime() {
     if (!FHasWaveOut || FEndBegun) return;
 
     // One reading: the minute may pass while the clips play.
-    const TSystemTime Time = FPlatform.LocalTime();
+    const TSystemTime Time = FClock.LocalTime();
     const std::vector<std::string> Clips =
         TimeClipList(Time.Hour, Time.Minute, FOptions[osTimeFormat24] != 0);
-    FPlatform.ProcessMessages();
+    FWindows.ProcessMessages();
     for (std::size_t I = 0; I < Clips.size(); ++I) {
         // The end began in a handler run between two clips: the rest is not
         // spoken, so the end does not wait for it.
         if (FEndBegun) return;
         FSoundPort.PlayClip(Clips[I], true);
-        FPlatform.ProcessMessages();
+        FWindows.ProcessMessages();
         // A full ten of minutes has no units clip; its turn to process
         // messages still comes.
-        if (I > 0 && Clips[I - 1] == "point" && Time.Minute % 10 == 0) FPlatform.ProcessMessages();
+        if (I > 0 && Clips[I - 1] == "point" && Time.Minute % 10 == 0) FWindows.ProcessMessages();
     }
 }
 

@@ -51,12 +51,12 @@ std::string FormatGeneral(double Value, int Precision, const std::string& Decima
 void TForm1::FlatSpeedButtonSyneClick(TObject*) {
     const std::string Server = FlatComboBoxServer.Text();
     if (Server.empty()) {
-        FPlatform.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
+        FWindows.AskMessage("请先选择时间服务器再进行操作!", "Tembrel 信息", TBoxKind::Information,
                              TBoxOwner::Application);
         return;
     }
     // The question leaves the program's windows usable while it is open.
-    if (FPlatform.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问",
+    if (FWindows.AskMessage("您确定使用Internet时间服务器校准本机时间吗?", "Tembrel 询问",
                              TBoxKind::Question, TBoxOwner::None) != TBoxAnswer::Ok)
         return;
     try {
@@ -64,16 +64,16 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         const TDateTime ServerTime = WinshoeSNTP1.QueryDateTime();
         const double OffsetSeconds = (Now() - ServerTime) * 86400.0;
         const std::string Question = "相对服务器上的标准时间，本机的时间相差" +
-                                     FormatGeneral(OffsetSeconds, 3, FPlatform.DecimalSeparator()) +
+                                     FormatGeneral(OffsetSeconds, 3, FClock.DecimalSeparator()) +
                                      "秒。\r" + "您确定要进行时间校对吗？";
-        if (FPlatform.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
+        if (FWindows.AskMessage(Question, "Tembrel 确认操作", TBoxKind::Question, TBoxOwner::Application) !=
             TBoxAnswer::Ok)
             return;
         // A fresh exchange: the time the user spent on the question must not
         // count.
         const TDateTime NewTime = WinshoeSNTP1.QueryDateTime();
-        if (FPlatform.SetSystemLocalTime(DecodeDateTime(NewTime))) {
-            FPlatform.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
+        if (FSession.SetSystemLocalTime(DecodeDateTime(NewTime))) {
+            FWindows.AskMessage("网络校时成功完成!", "Tembrel 信息", TBoxKind::Information,
                                  TBoxOwner::Application);
             return;
         }
@@ -81,6 +81,6 @@ void TForm1::FlatSpeedButtonSyneClick(TObject*) {
         // The failure's own description means nothing to the user; the
         // message below says what to do.
     }
-    FPlatform.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
+    FWindows.AskMessage("网络校时失败! \r请检查您的网络连接状况，选择合适的时间服务器，稍后再试。",
                          "Tembrel 信息", TBoxKind::Information, TBoxOwner::Application);
 }

@@ -41,7 +41,7 @@ void SetHint(TControl& Control, const char* Hint, bool Shown) {
 
 } // namespace
 
-TForm1::TForm1(TPlatform& Platform)
+TForm1::TForm1(const TPorts& Ports)
     : TForm("Form1", Bounds(0, 0, 448, 270)), PageControl1(this, "PageControl1", Bounds(0, 0, 331, 243)),
       TabSheet1(&PageControl1, "TabSheet1", Bounds(4, 26, 323, 213)),
       TabSheet2(&PageControl1, "TabSheet2", Bounds(4, 26, 323, 213)),
@@ -138,7 +138,8 @@ TForm1::TForm1(TPlatform& Platform)
       Label1(&VrBlotter2, "Label1", Bounds(6, 5, 60, 12), "现在时间:"),
       VrClockSys(&VrBlotter2, "VrClockSys", Bounds(6, 23, 66, 20)),
       VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"),
-      WinshoeSNTP1(Platform, Platform), FPlatform(Platform), FSoundPort(Platform), FSoundOutput(Platform) {
+      WinshoeSNTP1(Ports.Network, Ports.Clock), FSoundPort(Ports.Sound), FKeys(Ports.Keys), FSession(Ports.Session),
+      FWindows(Ports.Windows), FFiles(Ports.Files), FClock(Ports.Clock), FSoundOutput(Ports.Sound) {
     SetCaption("Tembrel v0.01beta3");
     ClientWidth = 440;
     ClientHeight = 243;
@@ -243,7 +244,7 @@ TForm1::TForm1(TPlatform& Platform)
 
     // The clocks take their first reading now, before their events are bound:
     // there is no hour event at start-up.
-    const TSystemTime StartTime = FPlatform.LocalTime();
+    const TSystemTime StartTime = FClock.LocalTime();
     VrAnalogClock1.Start(StartTime);
     VrClockSys.Start(StartTime);
 
@@ -326,7 +327,7 @@ void TForm1::BindEvents() {
 }
 
 TDateTime TForm1::Now() {
-    return SystemTimeToDateTime(FPlatform.LocalTime());
+    return SystemTimeToDateTime(FClock.LocalTime());
 }
 
 TDateTime TForm1::Today() {

@@ -80,12 +80,12 @@ void SendKey(TSessionPort& Session, TKey Key);
 // ("1.23E-5", "-3.6E3"); trailing zeros dropped; DecimalSeparator as the point.
 std::string FormatGeneral(double Value, int Precision, const std::string& DecimalSeparator);
 
-class TForm1 : public TForm, public TProgramEvents {
+class TForm1 : public TForm {
 public:
-    explicit TForm1(TPlatform& Platform);
+    explicit TForm1(const TPorts& Ports);
     ~TForm1() override;
 
-    TPlatform& Platform() { return FPlatform; }
+    TSessionPort& Session() { return FSession; }
     // The sound output, and the way to it that keeps the routing.
     TSoundPort& SoundPort() { return FSoundPort; }
     TRoutingKeeper& SoundOutput() { return FSoundOutput; }
@@ -228,6 +228,15 @@ public:
     // An error of a handler: a message box, or only a report on the way out
     // when nobody watches the end (a signal, the session's end).
     void ReportError(const std::string& Text);
+    // An end asked for from outside (a signal, a close sent by another
+    // program): the exit, a failed save reported without a box; a second
+    // request adds nothing.
+    void ExitUnattended();
+    // The session is about to end and may still be cancelled: the settings
+    // are saved, a failure reported without a box.
+    void SaveForSessionEnd();
+    // The session ends: the tear-down now, nothing shown in a box.
+    void SessionTearDown();
     // The end of the program, one routine for every way it ends: the exit
     // (after the message loop), the end of the system's session, a signal.
     // Saves the settings unless the exit already did, puts both channels
@@ -247,18 +256,6 @@ public:
     void N2Click(TObject* Sender);
     void Label_webClick(TObject* Sender);
     void Label_mailClick(TObject* Sender);
-
-    // ---- What a shell reports, for the program object to pass on -------------
-    void TrayDoubleClicked() override;
-    void ShowRequested() override;
-    void RestoreRequested() override;
-    void MainWindowCommand(TWindowCommand Command) override;
-    void MainWindowMoved() override;
-    void MainWindowResized() override;
-    void MainWindowActivated() override;
-    void ExitRequested() override;
-    void SessionEnding() override;
-    void SessionEnded() override;
 
     // ---- Settings ------------------------------------------------------------
     void LoadSettings();
@@ -292,7 +289,7 @@ public:
     void ShowDeviceLevel(uint32_t Word);
     // The sound output changed outside the program: its level, read again,
     // becomes the kept level.
-    void SoundOutputChanged() override;
+    void FollowOutputLevel();
     // Both channels audible again: the switch to both, and in master mode
     // the wave volume made two-sided as well.
     void LeaveBothChannels();
@@ -310,7 +307,6 @@ public:
     // A held combination was pressed: runs the command of the row whose key
     // it is, with Shift alone, when the row is enabled.
     void WMHotKey(const TKeyCombination& Pressed);
-    void KeyCombinationPressed(const TKeyCombination& Combination) override;
     void FlatSpeedButtonRunClick(TObject* Sender);
     void FlatSpeedButton1Click(TObject* Sender);
     void FlatSpeedButton2Click(TObject* Sender);
@@ -329,8 +325,8 @@ public:
     void PreviousSubtitleLanguage();
     void ShowSubtitles();
     void HideSubtitles();
-    // A device came or went: WMDeviceChange, an error it raises shown.
-    void DeviceChanged(TDeviceChange Change) override;
+    // A device came or went: a notice, an error it raises shown; nothing
+    // once the program has ended.
     void WMDeviceChange(TDeviceChange Change);
     void VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds);
     // The keep-awake box: the platform holds the screen saver off meanwhile.
@@ -342,11 +338,10 @@ public:
     void ShowTimeNow();
     // One tick of both clocks with one reading of the local time.
     void ClockTick();
-    // The shell's reports: the clock timer elapsed; the system clock or time
-    // zone was changed, or the machine resumed. Each ticks the clocks and
-    // arms the timer for the next moment that matters.
-    void ClockTimerElapsed() override;
-    void ClockChanged() override;
+    // The clock timer elapsed, or the system clock or time zone was changed
+    // or the machine resumed: ticks the clocks and arms the timer for the
+    // next moment that matters.
+    void TickAndPlan();
     // Arms the clock timer from the clocks' last readings and the options.
     // The options change only while the window is shown, where the clocks
     // tick every second; hiding it plans afresh.
@@ -395,8 +390,12 @@ private:
     TDateTime Now();
     void CreateMenu();
     void BindEvents();
-    TPlatform& FPlatform;
     TSoundPort& FSoundPort;
+    TKeysPort& FKeys;
+    TSessionPort& FSession;
+    TWindowsPort& FWindows;
+    TFilesPort& FFiles;
+    TClockPort& FClock;
     TRoutingKeeper FSoundOutput;
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
@@ -407,5 +406,4 @@ private:
     void BeginEnd();
     bool FShowingDeviceLevel = false; // the slider follows the device without writing
     bool FClockTicking = false;
-    void TickAndPlan();
 };

@@ -136,7 +136,7 @@ void TForm1::ReadVolumeIntoSlider() {
     ShowDeviceLevel(ReadWaveVolume(FSoundOutput, FVolumeBuf));
 }
 
-void TForm1::SoundOutputChanged() {
+void TForm1::FollowOutputLevel() {
     if (!FCreated || FDestroyed) return;
     // The level the user hears is the one the keys go on from; a routing
     // the output lost on the way is put back first. An output that cannot

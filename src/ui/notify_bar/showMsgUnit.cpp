@@ -10,7 +10,7 @@
 TFormMes::TFormMes(TWindowsPort& Platform, TForm1& MainForm)
     : TForm("FormMes", Bounds(0, 0, 536, NoticeBarHeight)), Shape1(this, "Shape1", {}),
       Label4(this, "Label4", {}, ""), Image1(this, "Image1", {}), RxLabelInfo(this, "RxLabelInfo", {}, ""),
-      Shape2(this, "Shape2", {}), Label1(this, "Label1", {}, ""), FPlatform(Platform), FMainForm(MainForm) {
+      Shape2(this, "Shape2", {}), Label1(this, "Label1", {}, ""), FWindows(Platform), FMainForm(MainForm) {
     Color = NoticeBarKeyColor;
     SetVisible(false);
     ClientWidth = 536;
@@ -45,7 +45,7 @@ TFormMes::TFormMes(TWindowsPort& Platform, TForm1& MainForm)
 }
 
 void TFormMes::FormCreate() {
-    const int ScreenWidth = FPlatform.PrimaryScreenWidth();
+    const int ScreenWidth = FWindows.PrimaryScreenWidth();
     const int BarWidth = ScreenWidth * 4 / 5;
     SetBoundsRect(Bounds((ScreenWidth - BarWidth) / 2, Top(), BarWidth, NoticeBarHeight));
     Arrange();
@@ -70,15 +70,15 @@ void TFormMes::Show() {
     try {
         FormShow();
     } catch (const std::exception& Error) {
-        FPlatform.ShowException(Error.what());
+        FWindows.ShowException(Error.what());
     }
     // Docked to the bottom edge of the work area, spanning its width.
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    FPlatform.WorkArea(Left, Top, Right, Bottom);
+    FWindows.WorkArea(Left, Top, Right, Bottom);
     SetBoundsRect({Left, Bottom - NoticeBarHeight, Right, Bottom});
     Arrange();
     SetVisible(true);
-    FPlatform.NoticeBarShow();
+    FWindows.NoticeBarShow();
 }
 
 void TFormMes::FormShow() {
@@ -102,7 +102,7 @@ void TFormMes::Close() {
 }
 
 bool TFormMes::FormCloseQuery() {
-    FPlatform.NoticeBarHide();
+    FWindows.NoticeBarHide();
     return true;
 }
 
@@ -111,5 +111,5 @@ void TFormMes::FormClose() {
 }
 
 void TFormMes::SetStayOnTop(bool Value) {
-    FPlatform.NoticeBarSetTopmost(Value);
+    FWindows.NoticeBarSetTopmost(Value);
 }

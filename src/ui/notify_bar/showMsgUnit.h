@@ -49,6 +49,6 @@ public:
 private:
     // Lays the controls out for the present width.
     void Arrange();
-    TWindowsPort& FPlatform;
+    TWindowsPort& FWindows;
     TForm1& FMainForm;
 };
