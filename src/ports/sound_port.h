@@ -53,4 +53,7 @@ public:
     // and a later clip replaces one still playing. False when it could not
     // be played.
     virtual bool PlayClip(const std::string& Name, bool Wait) = 0;
+    // Silences a clip started without waiting that still plays; nothing when
+    // none does. The program's end calls it, so no sound outlives the end.
+    virtual void StopClip() {}
 };

@@ -64,6 +64,10 @@ public:
     // The application's default error handler: shows Text in an error
     // message box owned by the program and returns when it is closed.
     virtual void ShowException(const std::string& Text) = 0;
+    // Reports an error where nobody is asked to answer (the program's standard
+    // error) and returns at once: for an end nobody watches (a signal, the
+    // session's end), which a message box would keep alive.
+    virtual void ReportWithoutBox(const std::string& Text) = 0;
     // A plain message box with the application's title and an OK button.
     virtual void ShowPlainMessage(const std::string& Text) = 0;
     // A message box with a caption; returns when the user has answered.

@@ -88,7 +88,10 @@ std::string TProgram::TrayHint() const {
 }
 
 void TProgram::ShowError(const char* Text) {
-    FWindows.ShowException(Text);
+    if (FForm)
+        FForm->ReportError(Text);
+    else
+        FWindows.ShowException(Text);
 }
 
 // ---- TProgramEvents ---------------------------------------------------------------
@@ -122,15 +125,15 @@ void TProgram::MainWindowActivated() {
 }
 
 void TProgram::ExitRequested() {
-    Pass([](TForm1& Form) { Form.Close(); });
+    Pass([](TForm1& Form) { Form.ExitUnattended(); });
 }
 
 void TProgram::SessionEnding() {
-    Pass([](TForm1& Form) { Form.FormClose(); });
+    Pass([](TForm1& Form) { Form.SaveForSessionEnd(); });
 }
 
 void TProgram::SessionEnded() {
-    Pass([](TForm1& Form) { Form.TearDown(); });
+    Pass([](TForm1& Form) { Form.SessionTearDown(); });
 }
 
 void TProgram::ClockTimerElapsed() {

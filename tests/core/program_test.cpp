@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -163,6 +164,52 @@ TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     Program.ShowRequested();
     EXPECT_EQ(P.Errors, (std::vector<std::string>{"no window", "no window"}));
     Program.ExitRequested();
+    EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
+}
+
+// A signal, a close sent by another program or the session's end: nobody may
+// be there to close a box, and a box would keep the program from ending.
+TEST(Program, AnEndNobodyWatchesReportsAFailedSaveWithoutABox) {
+    const std::string Failure = std::string("Unable to write to ") + SettingsFile;
+    const struct {
+        const char* Way;
+        std::function<void(TProgram&, TProgramShell&)> End;
+        size_t Terminates;
+    } Ways[] = {
+        {"a request from outside", [](TProgram& Pr, TProgramShell&) { Pr.ExitRequested(); }, 1},
+        {"the session about to end", [](TProgram& Pr, TProgramShell&) { Pr.SessionEnding(); }, 0},
+        {"the session's end", [](TProgram& Pr, TProgramShell&) { Pr.SessionEnded(); }, 0},
+        {"the loop ended without the exit", [](TProgram& Pr, TProgramShell& Sh) { Pr.End(Sh); }, 0},
+    };
+    for (const auto& Way : Ways) {
+        TFakePlatform P;
+        TProgram Program(P);
+        TRecordingShell Shell(P, Program);
+        P.Files[SettingsFile] = "[Window]\r\nleft=300\r\n";
+        Program.StartUp(Shell);
+        P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+        Way.End(Program, Shell);
+        EXPECT_TRUE(P.Errors.empty()) << Way.Way;
+        EXPECT_EQ(P.Unattended, std::vector<std::string>{Failure}) << Way.Way;
+        EXPECT_EQ(P.Calls("TerminateApplication").size(), Way.Terminates) << Way.Way;
+    }
+}
+
+TEST_F(TProgramFixture, ASecondSignalAddsNothingAndTheUserIsAskedAgainAfterACancelledLogout) {
+    const std::string Failure = std::string("Unable to write to ") + SettingsFile;
+    Program.StartUp(Shell);
+    P.ReadOnlyFolders = {"C:\\Program Files\\Tembrel\\"};
+    // A logout cancelled: the user is there again, and the exit's failure
+    // shows in a box.
+    Program.SessionEnding();
+    Form().menu_exit->Click();
+    EXPECT_EQ(P.Unattended, std::vector<std::string>{Failure});
+    EXPECT_EQ(P.Errors, std::vector<std::string>{Failure});
+    // Signals after the exit began add nothing.
+    Program.ExitRequested();
+    Program.ExitRequested();
+    EXPECT_EQ(P.Unattended.size(), 1u);
+    EXPECT_EQ(P.Errors.size(), 1u);
     EXPECT_EQ(P.Calls("TerminateApplication").size(), 1u);
 }
 

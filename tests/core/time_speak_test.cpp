@@ -57,6 +57,33 @@ TEST(SpeakTime, TurnsAwayASecondRequestUntilTheFirstEnds) {
     EXPECT_FALSE(T.F.FSpeaking);
 }
 
+TEST(SpeakTime, AnEndBegunBetweenClipsSpeaksNoMore) {
+    // The hour report's chime and speech, and a signal's exit arriving while
+    // the chime plays: the end does not wait for the spoken time.
+    TTimeForm T;
+    T.F.FlatCheckBoxBao.SetChecked(true);
+    int Turn = 0;
+    T.P.OnProcessMessages = [&] {
+        if (++Turn == 2) T.F.ExitUnattended();
+    };
+    T.P.ClearLog();
+    T.F.VrAnalogClock1HoursChanged(nullptr, 10);
+    EXPECT_EQ(T.P.Sounds, std::vector<std::string>{"ripe"});
+    EXPECT_EQ(T.P.Calls("StopClip").size(), 1u) << "a chime still playing is silenced";
+    EXPECT_EQ(T.P.Calls("TerminateApplication").size(), 1u);
+    EXPECT_TRUE(T.F.FlatSpeedButtonBao.Enabled());
+
+    // Within a speech: it stops after the clip that was playing.
+    TTimeForm S;
+    Turn = 0;
+    S.P.OnProcessMessages = [&] {
+        if (++Turn == 3) S.F.ExitUnattended();
+    };
+    S.F.SpeakTime();
+    EXPECT_EQ(S.P.Sounds, (std::vector<std::string>{"timenow", "am1"}));
+    EXPECT_FALSE(S.F.FSpeaking);
+}
+
 TEST(SpeakTime, WithoutWaveOutputPlaysNothingAndStaysIdle) {
     TTimeForm T;
     T.F.FHasWaveOut = false;

@@ -13,12 +13,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     TFuzzInput Input(Data, Size);
     TFakePlatform Platform;
-    auto Form = std::make_unique<TForm1>(Platform);
-    Form->FormCreate();
-    auto Bar = std::make_unique<TFormMes>(Platform, *Form);
-    Form->AttachNoticeBar(Bar.get());
+    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TFormMes> Bar;
+    auto Start = [&] {
+        Bar.reset();
+        Form = std::make_unique<TForm1>(Platform);
+        Form->FormCreate();
+        Bar = std::make_unique<TFormMes>(Platform, *Form);
+        Form->AttachNoticeBar(Bar.get());
+    };
+    Start();
 
     for (int Round = 0; Round < 16 && !Input.Empty(); ++Round) {
+        // The exit's key ended the program: what follows goes to a new one
+        // (after the end has begun the talking clock no longer speaks).
+        if (Form->EndBegun()) Start();
         // Slot values near the interesting ones: 1 enables, 0, 2 and -1 do not.
         for (int Slot = 1; Slot <= HotKeyCount; ++Slot)
             Form->FOptions[static_cast<std::size_t>(Slot)] = static_cast<int32_t>(Input.Byte() % 4) - 1;

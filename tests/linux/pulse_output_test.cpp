@@ -207,6 +207,32 @@ TEST_F(PulseOutput, OwnWritesAreNotRepaired) {
     EXPECT_EQ(FProgram->Repairs(), Before);
 }
 
+// The server answers a sink query with the volume it held when asked. A write
+// sent while that answer is on its way must not be undone by it: taken as
+// news, the old both-sides level would be read and the routing's repair would
+// write it back over the newer left-only one. The writes are spaced over a
+// range, so that answers land between them.
+TEST_F(PulseOutput, AnAnswerOlderThanTheLastWriteIsNotTaken) {
+    for (int SpacingUs = 0; SpacingUs <= 3000; SpacingUs += 150) {
+        Write(655 * 30 * 0x10001); // both sides
+        std::this_thread::sleep_for(std::chrono::microseconds(SpacingUs));
+        Write(655 * 60); // left only
+        // The program answers each report at once, as its event loop does.
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+        while (std::chrono::steady_clock::now() < Until) {
+            if (FReports == FAnswered) continue;
+            FAnswered = FReports;
+            TSideLevels Levels;
+            FProgram->ReadLevels(Levels);
+        }
+        WaitForVolumes({Percent(60), 0});
+        ASSERT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(60), 0})) << "writes " << SpacingUs << " us apart";
+        uint32_t Read = 0;
+        ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
+        ASSERT_EQ(Read, uint32_t(655 * 60)) << "writes " << SpacingUs << " us apart";
+    }
+}
+
 TEST_F(PulseOutput, MasterKeepsTheRatioAndTheRouting) {
     Pactl("set-sink-volume @DEFAULT_SINK@ 40% 20%");
     WaitForVolumes({PactlPercent(40), PactlPercent(20)});
@@ -251,6 +277,28 @@ TEST_F(PulseOutput, TheFirstCallWaitsForTheConnectionUnderWay) {
     EXPECT_EQ(Missing.WriteWord(655 * 10), SoundNoDevice);
 }
 
+// The only sink goes and comes back under the same name (its module
+// reloaded, a device unplugged and plugged in): the output takes it again.
+TEST_F(PulseOutput, TheOnlySinkGoneAndBackUnderItsNameIsTakenAgain) {
+    const std::string Modules = Pactl("list short modules");
+    const std::smatch Found = [&] {
+        std::smatch Match;
+        std::regex_search(Modules, Match, std::regex(R"((\d+)\s+module-null-sink\s)"));
+        return Match;
+    }();
+    ASSERT_FALSE(Found.empty()) << Modules;
+    Pactl("unload-module " + Found[1].str());
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(FOutput->Ready());
+    Pactl("load-module module-null-sink sink_name=tembrel_sink channels=2");
+    ASSERT_TRUE(FOutput->WaitReady(2000));
+    EXPECT_EQ(FOutput->WriteWord(uint32_t(655 * 40) << 16), SoundOk);
+    WaitForVolumes({0, Percent(40)});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, Percent(40)}));
+}
+
 TEST_F(PulseOutput, SurroundAndMonoSinks) {
     Pactl("load-module module-null-sink sink_name=surround channels=6 channel_map=front-left,front-right,"
           "front-center,lfe,rear-left,rear-right");
@@ -266,6 +314,18 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
     WaitForVolumes({L, R, R, R, L, R}, "surround");
     EXPECT_EQ(SinkVolumes("surround"), (std::vector<uint32_t>{L, R, R, R, L, R}));
     EXPECT_TRUE(FOutput->HasSides());
+
+    // 7.1: the side speakers follow their side, none falls silent.
+    Pactl("load-module module-null-sink sink_name=surround71 channels=8 channel_map=front-left,front-right,"
+          "front-center,lfe,rear-left,rear-right,side-left,side-right");
+    Pactl("set-default-sink surround71");
+    const auto Deadline71 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FOutput->ChannelCount() != 8 && std::chrono::steady_clock::now() < Deadline71)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(FOutput->ChannelCount(), 8u);
+    FOutput->WriteWord(655 * 60); // left only
+    WaitForVolumes({L, 0, 0, 0, L, 0, L, 0}, "surround71");
+    EXPECT_EQ(SinkVolumes("surround71"), (std::vector<uint32_t>{L, 0, 0, 0, L, 0, L, 0}));
 
     Pactl("set-default-sink mono");
     const auto Deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -299,6 +359,50 @@ TEST_F(PulseOutput, ServerAwayAnswersBadDeviceAndComesBackWithTheRouting) {
     WaitForVolumes({65536, 0});
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{65536, 0}));
     EXPECT_EQ(FOutput->WriteWord(655 * 40 * 0x10001), SoundOk);
+}
+
+// A server that stops answering (stopped, as SIGSTOP does) holds nobody for
+// longer than the time limit: the sound gives up, the output counts as away
+// (the volume calls answer at once) and it comes back once the server wakes.
+TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
+    using namespace std::chrono;
+    Write(655 * 50); // left only
+    WaitForVolumes({Percent(50), 0});
+    const std::string Pid = Capture("cat '" + FDir + "/pid'");
+    ASSERT_EQ(std::system(("kill -STOP " + Pid).c_str()), 0);
+    auto Start = steady_clock::now();
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
+    const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
+    EXPECT_GE(Took, TPulseOutput::ServerWaitMs - 100);
+    EXPECT_LT(Took, TPulseOutput::ServerWaitMs + 1000);
+    Start = steady_clock::now();
+    uint32_t Read = 0;
+    EXPECT_EQ(FOutput->ReadWord(Read), SoundNoDevice);
+    EXPECT_EQ(FOutput->WriteWord(655 * 10), SoundNoDevice);
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 800), false));
+    EXPECT_LT(steady_clock::now() - Start, milliseconds(50));
+
+    ASSERT_EQ(std::system(("kill -CONT " + Pid).c_str()), 0);
+    ASSERT_TRUE(FOutput->WaitReady(3000));
+    AnswerReport();
+    EXPECT_TRUE(FOutput->Play(Wave(8000, 800), true));
+    WaitForVolumes({Percent(50), 0});
+    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(50), 0})) << "the routing kept";
+}
+
+// The program's end asked for by a signal: a sound being heard stops early.
+TEST_F(PulseOutput, ASoundIsCutShortWhenAsked) {
+    using namespace std::chrono;
+    const auto Start = steady_clock::now();
+    FOutput->CutShortWhen([Start] { return steady_clock::now() - Start > milliseconds(300); });
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 8000 * 3), true)); // three seconds
+    const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
+    EXPECT_GE(Took, 300);
+    EXPECT_LT(Took, 600);
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::string Inputs = Pactl("list short sink-inputs");
+    EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 0) << "the stream is gone: " << Inputs;
+    EXPECT_TRUE(FOutput->Ready()) << "a cut sound leaves the server as it was";
 }
 
 TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {

@@ -75,6 +75,10 @@ bool TFakePlatform::PlayClip(const std::string& Name, bool Wait) {
     return PlayResult;
 }
 
+void TFakePlatform::StopClip() {
+    Log.push_back("StopClip");
+}
+
 void TFakePlatform::ProcessMessages() {
     Log.push_back("ProcessMessages");
     if (OnProcessMessages) OnProcessMessages();
@@ -119,6 +123,11 @@ void TFakePlatform::DefaultWindowCommand(TWindowCommand Command) {
 void TFakePlatform::ShowException(const std::string& Text) {
     Log.push_back("ShowException(" + Text + ")");
     Errors.push_back(Text);
+}
+
+void TFakePlatform::ReportWithoutBox(const std::string& Text) {
+    Log.push_back("ReportWithoutBox(" + Text + ")");
+    Unattended.push_back(Text);
 }
 
 void TFakePlatform::ShowPlainMessage(const std::string& Text) {

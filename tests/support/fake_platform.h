@@ -42,6 +42,7 @@ public:
     std::function<void()> OnProcessMessages;
     bool ApplicationMinimized = false;
     std::vector<std::string> Errors;        // ShowException texts
+    std::vector<std::string> Unattended;    // ReportWithoutBox texts
     std::vector<std::string> PlainMessages; // ShowPlainMessage texts
     struct TAsked {
         std::string Text, Caption;
@@ -92,6 +93,7 @@ public:
     bool HasSides() override;
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
+    void StopClip() override; // "StopClip"
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -102,6 +104,7 @@ public:
     void BringApplicationToFront() override;
     void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
+    void ReportWithoutBox(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
     TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
                           TBoxOwner Owner) override;

@@ -71,6 +71,9 @@ void THeadlessPlatform::DefaultWindowCommand(TWindowCommand) {}
 void THeadlessPlatform::ShowException(const std::string& Text) {
     WriteStderr("Error: " + Text + "\n");
 }
+void THeadlessPlatform::ReportWithoutBox(const std::string& Text) {
+    WriteStderr("Error: " + Text + "\n");
+}
 void THeadlessPlatform::ShowPlainMessage(const std::string& Text) {
     WriteStderr(Text + "\n");
 }

@@ -37,6 +37,7 @@ public:
     void DefaultWindowCommand(TWindowCommand Command) override;
     // Writes "Error: <text>" and a line end to standard error.
     void ShowException(const std::string& Text) override;
+    void ReportWithoutBox(const std::string& Text) override;
     // Writes the text and a line end to standard error.
     void ShowPlainMessage(const std::string& Text) override;
     // No one to ask: Cancel, so nothing that needs a confirmation happens.

@@ -65,6 +65,11 @@ void TLinuxPlatform::EndWithoutDisplay() {
 }
 
 
+void TLinuxPlatform::ReportWithoutBox(const std::string& Text) {
+    std::fprintf(stderr, "tembrel: %s\n", Text.c_str());
+    std::fflush(stderr);
+}
+
 TLinuxPlatform::TLinuxPlatform() = default;
 
 TLinuxPlatform::~TLinuxPlatform() = default;

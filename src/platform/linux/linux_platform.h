@@ -50,6 +50,7 @@ public:
     bool HasSides() override;
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
+    void StopClip() override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -63,6 +64,7 @@ public:
     // window); other commands have no default action here.
     void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
+    void ReportWithoutBox(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
     TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
                           TBoxOwner Owner) override;

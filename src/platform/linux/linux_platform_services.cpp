@@ -7,6 +7,7 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
+#include "platform/linux/signal_watcher.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
 
@@ -69,6 +70,8 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
           FPlatform.DeliverDeviceChange(Event == TDiscEvent::Inserted ? TDeviceChange::Arrived
                                                                        : TDeviceChange::Removed);
       }) {
+    // A signal ends the program at once: the sound being heard is cut short.
+    FSound.CutShortWhen([] { return TSignalWatcher::Raised(); });
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
     if (Connection) {
@@ -131,6 +134,10 @@ uint32_t TLinuxPlatform::WriteMasterLevel(uint16_t Level) {
 }
 bool TLinuxPlatform::PlayClip(const std::string& Name, bool Wait) {
     return FServices->FSound.PlayClip(Name, Wait);
+}
+
+void TLinuxPlatform::StopClip() {
+    FServices->FSound.StopClip();
 }
 
 // ---- Keys and the session -------------------------------------------------------------

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int RetryMs = 500;
+// How often a wait looks at its time limit and whether it is cut short.
+constexpr int WaitTickMs = 50;
 constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
 
 std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
@@ -113,6 +115,7 @@ struct TPulseOutput::TState {
     uint32_t Changes = 0;
 
     std::unique_ptr<TPlayback> Async;
+    std::function<bool()> CutShort;
 
     struct TSinkQuery {
         TState* S;
@@ -134,6 +137,14 @@ struct TPulseOutput::TState {
     bool SetVolume(const pa_cvolume& NewVolume);
     void StopAsync();
     void Finish(TPlayback& Playback);
+    // How a wait for the server ended.
+    enum class TWaitEnd { Done, Lost, CutShort, TimedOut };
+    // Waits, the loop locked, until Done holds, the server is lost, the wait
+    // is cut short or LimitMs have passed.
+    TWaitEnd WaitFor(const std::function<bool()>& Done, int64_t LimitMs);
+    // The server let a time limit pass: it counts as away, and is connected
+    // afresh in the background.
+    void Drop();
 };
 
 void TPulseOutput::TState::Connect() {
@@ -335,6 +346,53 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
     }
 }
 
+TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done, int64_t LimitMs) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+    // A tick on the server's thread wakes the wait while the server is silent.
+    timeval When;
+    pa_gettimeofday(&When);
+    pa_timeval_add(&When, WaitTickMs * PA_USEC_PER_MSEC);
+    pa_time_event* Tick = Api->time_new(
+        Api, &When,
+        [](pa_mainloop_api* A, pa_time_event* Event, const timeval*, void* User) {
+            timeval Next;
+            pa_gettimeofday(&Next);
+            pa_timeval_add(&Next, WaitTickMs * PA_USEC_PER_MSEC);
+            A->time_restart(Event, &Next);
+            pa_threaded_mainloop_signal(static_cast<TState*>(User)->Loop, 0);
+        },
+        this);
+    TWaitEnd End;
+    for (;;) {
+        if (Done()) {
+            End = TWaitEnd::Done;
+            break;
+        }
+        if (!Connected) {
+            End = TWaitEnd::Lost;
+            break;
+        }
+        if (CutShort && CutShort()) {
+            End = TWaitEnd::CutShort;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= Until) {
+            End = TWaitEnd::TimedOut;
+            break;
+        }
+        pa_threaded_mainloop_wait(Loop);
+    }
+    if (Tick) Api->time_free(Tick);
+    return End;
+}
+
+void TPulseOutput::TState::Drop() {
+    StopAsync();
+    pa_context* Hung = Context;
+    Lost();
+    if (Hung) pa_context_disconnect(Hung);
+}
+
 TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, std::function<void()> Changed)
     : F(std::make_unique<TState>()) {
     F->Name = Name;
@@ -455,6 +513,16 @@ bool TPulseOutput::PlayClip(const std::string& Name, bool Wait) {
     return !Wave.empty() && Play(Wave, Wait);
 }
 
+void TPulseOutput::StopClip() {
+    TLoopLock Lock(F->Loop);
+    F->StopAsync();
+}
+
+void TPulseOutput::CutShortWhen(std::function<bool()> Asked) {
+    TLoopLock Lock(F->Loop);
+    F->CutShort = std::move(Asked);
+}
+
 bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     TWaveSound Sound;
     try {
@@ -524,15 +592,22 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     }
     // A stream can be taken back only once the server has made it: wait for
     // that (one round trip), so that a next sound can replace this one.
-    while (pa_stream_get_state(P->Stream) == PA_STREAM_CREATING && F->Connected)
-        pa_threaded_mainloop_wait(F->Loop);
+    const TState::TWaitEnd Made =
+        F->WaitFor([P] { return pa_stream_get_state(P->Stream) != PA_STREAM_CREATING; }, ServerWaitMs);
+    if (Made != TState::TWaitEnd::Done) {
+        F->Finish(*P);
+        if (Made == TState::TWaitEnd::TimedOut) F->Drop();
+        return false;
+    }
     if (!Sync) {
         F->Async = std::move(Playback);
         return true;
     }
-    while (!P->Done && !P->Failed && F->Connected)
-        pa_threaded_mainloop_wait(F->Loop);
-    const bool Heard = P->Done;
+    const int64_t LengthMs =
+        int64_t(Sound.Samples.size()) * 1000 / (int64_t(Sound.SampleRate) * std::max<uint32_t>(Sound.Channels, 1));
+    const TState::TWaitEnd Heard = F->WaitFor([P] { return P->Done || P->Failed; }, LengthMs + 2 * ServerWaitMs);
+    const bool Done = P->Done;
     F->Finish(*P);
-    return Heard;
+    if (Heard == TState::TWaitEnd::TimedOut) F->Drop();
+    return Done;
 }

@@ -21,6 +21,11 @@
 // The server is served by libpulse's threaded main loop; every method is
 // called on the GUI thread and takes the loop's lock for a short while only
 // (a synchronous sound waits, by design, until it has been heard).
+//
+// A hung server (stopped, or too busy to answer) must not hang the program:
+// every wait for an answer has a time limit (ServerWaitMs; a sound being
+// heard twice that beyond its own length, for the sink's latency). A server that let it pass counts as away: the calls answer
+// as without a server until it answers again.
 #include "ports/sound_port.h"
 #include "sound/channel_sides.h"
 
@@ -55,6 +60,14 @@ public:
 
     // The longest a call waits for the first connection.
     static constexpr int StartWaitMs = 1000;
+    // The longest a call waits for an answer of the server (a sound's stream
+    // made); a sound being heard waits twice that beyond its length.
+    static constexpr int ServerWaitMs = 2000;
+
+    // A sound being heard to its end is cut short, and a wait for the server
+    // ends, once Asked answers true (the program's end was asked for by a
+    // signal). Asked runs on the waiting thread, about every 50 ms.
+    void CutShortWhen(std::function<bool()> Asked);
 
     // True while connected and a default sink is known.
     bool Ready();
@@ -79,6 +92,7 @@ public:
     bool HasSides() override;
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
+    void StopClip() override;
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
     // when it has been heard. Otherwise returns at once, and a new sound

@@ -1,5 +1,6 @@
 #include "platform/linux/signal_watcher.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -8,11 +9,13 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t SignalRaised = 0;
 const int Watched[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only what is safe in a signal handler: one byte into the pipe.
 void OnSignalRaised(int Signal) {
     const int Saved = errno;
+    SignalRaised = 1;
     const unsigned char Byte = static_cast<unsigned char>(Signal);
     [[maybe_unused]] const ssize_t Written = write(SignalPipe[1], &Byte, 1);
     errno = Saved;
@@ -34,6 +37,10 @@ TSignalWatcher::TSignalWatcher(std::function<void(int Signal)> OnSignal) : FOnSi
     Action.sa_flags = SA_RESTART;
     for (int Signal : Watched)
         sigaction(Signal, &Action, nullptr);
+}
+
+bool TSignalWatcher::Raised() {
+    return SignalRaised != 0;
 }
 
 TSignalWatcher::~TSignalWatcher() {

@@ -56,6 +56,7 @@ public:
     void BringApplicationToFront() override;
     void DefaultWindowCommand(TWindowCommand Command) override;
     void ShowException(const std::string& Text) override;
+    void ReportWithoutBox(const std::string& Text) override;
     void ShowPlainMessage(const std::string& Text) override;
     TBoxAnswer AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
                           TBoxOwner Owner) override;

@@ -31,6 +31,15 @@ void TWin32Platform::ShowException(const std::string& Text) {
                 MB_OK | MB_ICONERROR | (Owner ? 0 : MB_TASKMODAL));
 }
 
+void TWin32Platform::ReportWithoutBox(const std::string& Text) {
+    // A windowed program has a standard error only when started with one
+    // (from a console, or redirected); the debugger hears it always.
+    const std::wstring Line = L"tembrel: " + Utf8ToWide(Text) + L"\n";
+    OutputDebugStringW(Line.c_str());
+    std::fprintf(stderr, "tembrel: %s\n", Text.c_str());
+    std::fflush(stderr);
+}
+
 void TWin32Platform::ShowPlainMessage(const std::string& Text) {
     const HWND Owner = FMainWnd && IsWindowVisible(FMainWnd) ? FMainWnd : nullptr;
     MessageBoxW(Owner, Utf8ToWide(Text).c_str(), BoxCaption, MB_OK | (Owner ? 0 : MB_TASKMODAL));

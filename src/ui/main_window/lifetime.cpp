@@ -69,13 +69,33 @@ void TForm1::SaveSettingsReporting() {
     try {
         SaveSettings();
     } catch (const std::exception& Error) {
-        FWindows.ShowException(Error.what());
+        ReportError(Error.what());
     }
+}
+
+void TForm1::ReportError(const std::string& Text) {
+    if (FUnattended)
+        FWindows.ReportWithoutBox(Text);
+    else
+        FWindows.ShowException(Text);
+}
+
+void TForm1::BeginEnd() {
+    FEndBegun = true;
+    // A chime still playing must not outlive the program; a speech stops
+    // between its clips.
+    FSoundPort.StopClip();
 }
 
 void TForm1::TearDown() {
     if (!FCreated || FDestroyed) return;
-    if (!FClosed) FormClose();
+    if (!FClosed) {
+        // The loop ended without the exit (the session's end): nobody waits
+        // for a box any more.
+        FUnattended = true;
+        BeginEnd();
+        FormClose();
+    }
     FormDestroy();
 }
 
@@ -97,6 +117,7 @@ void TForm1::Hide() {
 }
 
 void TForm1::Close() {
+    BeginEnd();
     FormClose();
     FWindows.TerminateApplication();
 }
@@ -168,3 +189,27 @@ void TForm1::Label_mailClick(TObject* Sender) {
     FWindows.ShellOpen(std::string("mailto:") + FeedbackAddress + "?subject=" + FeedbackSubject);
 }
 
+// ---- An end nobody watches ---------------------------------------------------
+
+void TForm1::ExitUnattended() {
+    // A signal or another program: nobody may be there to close a box, and a
+    // box would keep the program alive. A second request adds nothing.
+    if (FEndBegun) return;
+    FUnattended = true;
+    Close();
+}
+
+void TForm1::SaveForSessionEnd() {
+    // The session may still be cancelled, after which the user is there
+    // again; only this save is reported without a box.
+    const bool Unattended = FUnattended;
+    FUnattended = true;
+    FormClose();
+    FUnattended = Unattended;
+}
+
+void TForm1::SessionTearDown() {
+    FUnattended = true;
+    BeginEnd();
+    TearDown();
+}

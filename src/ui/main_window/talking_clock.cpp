@@ -19,7 +19,7 @@ void TForm1::SpeakTime() {
             Form.FlatSpeedButtonBao.SetEnabled(true);
         }
     } IdleAgain{*this};
-    if (!FHasWaveOut) return;
+    if (!FHasWaveOut || FEndBegun) return;
 
     // One reading: the minute may pass while the clips play.
     const TSystemTime Time = FClock.LocalTime();
@@ -27,6 +27,9 @@ void TForm1::SpeakTime() {
         TimeClipList(Time.Hour, Time.Minute, FOptions[osTimeFormat24] != 0);
     FWindows.ProcessMessages();
     for (std::size_t I = 0; I < Clips.size(); ++I) {
+        // The end began in a handler run between two clips: the rest is not
+        // spoken, so the end does not wait for it.
+        if (FEndBegun) return;
         FSoundPort.PlayClip(Clips[I], true);
         FWindows.ProcessMessages();
         // A full ten of minutes has no units clip; its turn to process

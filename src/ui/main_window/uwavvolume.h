@@ -222,6 +222,21 @@ public:
     void Hide();
     // Closes the window for the exit: saves the settings and ends the program.
     void Close();
+    // Whether the program's end has begun (the exit, a request from outside,
+    // the session's end): nothing long-running goes on after it.
+    bool EndBegun() const { return FEndBegun; }
+    // An error of a handler: a message box, or only a report on the way out
+    // when nobody watches the end (a signal, the session's end).
+    void ReportError(const std::string& Text);
+    // An end asked for from outside (a signal, a close sent by another
+    // program): the exit, a failed save reported without a box; a second
+    // request adds nothing.
+    void ExitUnattended();
+    // The session is about to end and may still be cancelled: the settings
+    // are saved, a failure reported without a box.
+    void SaveForSessionEnd();
+    // The session ends: the tear-down now, nothing shown in a box.
+    void SessionTearDown();
     // The end of the program, one routine for every way it ends: the exit
     // (after the message loop), the end of the system's session, a signal.
     // Saves the settings unless the exit already did, puts both channels
@@ -386,6 +401,9 @@ private:
     bool FCreated = false;
     bool FDestroyed = false;
     bool FClosed = false;             // the exit's save has run
+    bool FEndBegun = false;
+    bool FUnattended = false;         // errors go without a box: nobody watches
+    void BeginEnd();
     bool FShowingDeviceLevel = false; // the slider follows the device without writing
     bool FClockTicking = false;
 };
