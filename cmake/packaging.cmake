@@ -19,17 +19,18 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 
 # Debian wants a copyright file and a compressed changelog in the package's
-# documentation folder; gzip -n keeps the package reproducible.
+# documentation folder (a package without a Debian revision is a native one:
+# changelog.gz); gzip -n keeps the package reproducible.
 set(TEMBREL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tembrel)
-file(WRITE ${TEMBREL_PACKAGE_FILES}/changelog.Debian
+file(WRITE ${TEMBREL_PACKAGE_FILES}/changelog
      "tembrel (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
      "  * Built from the project's sources.\n\n"
      " -- The Tembrel developers <tembrel@users.noreply.github.com>  Wed, 16 Dec 2026 12:00:00 +0000\n")
-add_custom_command(OUTPUT ${TEMBREL_PACKAGE_FILES}/changelog.Debian.gz
-                   COMMAND gzip -9nf -k ${TEMBREL_PACKAGE_FILES}/changelog.Debian
-                   DEPENDS ${TEMBREL_PACKAGE_FILES}/changelog.Debian)
-add_custom_target(tembrel_package_changelog ALL DEPENDS ${TEMBREL_PACKAGE_FILES}/changelog.Debian.gz)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/copyright ${TEMBREL_PACKAGE_FILES}/changelog.Debian.gz
+add_custom_command(OUTPUT ${TEMBREL_PACKAGE_FILES}/changelog.gz
+                   COMMAND gzip -9nf -k ${TEMBREL_PACKAGE_FILES}/changelog
+                   DEPENDS ${TEMBREL_PACKAGE_FILES}/changelog)
+add_custom_target(tembrel_package_changelog ALL DEPENDS ${TEMBREL_PACKAGE_FILES}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/copyright ${TEMBREL_PACKAGE_FILES}/changelog.gz
         DESTINATION ${TEMBREL_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
@@ -57,6 +58,5 @@ set(CPACK_PACKAGE_DESCRIPTION
     "talking clock in Chinese, an hourly report, an alarm, correction of the\n"
     "system clock from a time server and keep-awake.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

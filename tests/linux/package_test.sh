@@ -14,6 +14,7 @@ here=$(dirname "$0")
 . "$here/shell_lib.sh"
 
 desktop_start || exit 1
+mkdir -p "$SHOTS"
 work="$DESKTOP_DIR/package"
 mkdir -p "$work"
 cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -37,7 +38,7 @@ check "dependencies computed from the binary: $(field Depends)" \
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$work/files"
 echo "--- the package's files:"; cat "$work/files"
 expected="/usr/bin/tembrel /usr/share/applications/$APP_ID.desktop /usr/share/metainfo/$APP_ID.metainfo.xml
-  /usr/share/doc/tembrel/copyright /usr/share/doc/tembrel/changelog.Debian.gz"
+  /usr/share/doc/tembrel/copyright /usr/share/doc/tembrel/changelog.gz"
 for size in 16 22 24 32 48 64 128 256; do
   expected="$expected /usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
 done
