@@ -3,6 +3,9 @@
 # desktop entry and the AppStream metadata under /usr/share, the badge in the
 # hicolor icon theme. Every file is named after the application id.
 include(GNUInstallDirs)
+# Installing (and so CPack) takes the files as built: scripts/package builds
+# the program, not every test, before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TEMBREL_PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
 configure_file(${CMAKE_SOURCE_DIR}/resources/linux/tembrel.desktop.in
