@@ -4,6 +4,8 @@
 Outputs (paths relative to the repository's root):
   src/resources/pictures_data.cpp  the pictures as 0xAARRGGBB pixel arrays
   resources/tembrel.ico            the program icon, 16 x 16 and 32 x 32, 32-bit with alpha
+  resources/icons/SIZE.png         the program icon for the desktop's icon theme, at
+                                   16, 22, 24, 32, 48, 64, 128 and 256 pixels
 
 Run it from anywhere with Python 3 (standard library only) after changing a
 drawing; the build uses the committed outputs and never runs this script.
@@ -19,6 +21,7 @@ import argparse
 import math
 import os
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SAMPLES = 4
@@ -189,11 +192,16 @@ def badge(size):
     p.circle(c, c, 11.2 * k if size > 16 else 10.6 * k, BLUE_D)
     p.circle(c, c, 10.4 * k if size > 16 else 9.6 * k, WHITE)
     if size > 16:
-        # The figure one: a stem with a flag to the upper left and a foot.
-        p.polygon([(14, 8), (18, 8), (18, 22), (14, 22)], BLUE)
-        p.polygon([(14, 8), (15.5, 8), (15.5, 12.5), (11, 14), (11, 11)], BLUE)
-        p.rect(12, 21, 20, 24, BLUE)
-        p.rect(14, 8, 15, 22, BLUE_D)
+        # The figure one: a stem with a flag to the upper left and a foot,
+        # drawn on a 32-pixel grid. Its upright edges fall on whole pixels at
+        # every size so that they stay sharp; only the flag's slant is smoothed.
+        def q(v):
+            return round(v * k)
+
+        p.polygon([(q(14), q(8)), (q(18), q(8)), (q(18), q(22)), (q(14), q(22))], BLUE)
+        p.polygon([(q(14), q(8)), (15.5 * k, q(8)), (15.5 * k, 12.5 * k), (11 * k, 14 * k), (q(11), 11 * k)], BLUE)
+        p.rect(q(12), q(21), q(20), q(24), BLUE)
+        p.rect(q(14), q(8), q(14) + max(1, q(1)), q(22), BLUE_D)
     else:
         # At 16 pixels the one is drawn on whole pixels to stay sharp.
         p.rect(7, 4, 9, 11, BLUE)
@@ -642,6 +650,30 @@ def write_ico(path, pictures):
         f.write(out)
 
 
+def write_png(path, picture):
+    """An 8-bit RGBA PNG, not interlaced, each row with filter type 0."""
+    w, h = picture.width, picture.height
+    values = picture.argb()
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for v in values[y * w:(y + 1) * w]:
+            raw += bytes(((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, (v >> 24) & 0xFF))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    out += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+ICON_THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def write_sheet(path, pictures, scale=6, columns=8, background=(0xF0, 0xF0, 0xF0)):
     """All pictures enlarged in rows on a light face, as a PPM file."""
     gap = 6
@@ -682,6 +714,10 @@ def main():
     assert len(menu) == 30
     write_cpp(os.path.join(ROOT, "src", "resources", "pictures_data.cpp"), program, menu)
     write_ico(os.path.join(ROOT, "resources", "tembrel.ico"), [icon16, icon32])
+    icons = os.path.join(ROOT, "resources", "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_THEME_SIZES:
+        write_png(os.path.join(icons, "%d.png" % size), {16: icon16, 32: icon32}.get(size) or badge(size))
     if args.sheet:
         write_sheet(args.sheet, [p for _, p in program] + menu)
 

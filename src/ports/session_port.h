@@ -7,6 +7,8 @@
 #include "base/date_time.h"
 #include "ports/key_names.h"
 
+#include <string>
+
 // How the session ends.
 enum class TSessionEnd { Restart, PowerOff, ShutDown };
 
@@ -38,4 +40,17 @@ public:
     virtual void NudgeIdleTime() = 0;
     // Sets the system clock to a local time. False when the system refuses.
     virtual bool SetSystemLocalTime(const TSystemTime& Time) = 0;
+
+    // Starting at login: whether the platform offers it at all, whether the
+    // system starts this program when the user logs in (asked of the system
+    // each time, never remembered), and making it do so or no longer. On a
+    // refusal SetStartAtLogin changes nothing and says why in Error, in the
+    // program's language.
+    virtual bool CanStartAtLogin() { return false; }
+    virtual bool StartsAtLogin() { return false; }
+    virtual bool SetStartAtLogin(bool On, std::string& Error) {
+        (void)On;
+        Error.clear();
+        return false;
+    }
 };

@@ -155,6 +155,23 @@ tray_menu_shot() { # tray_menu_shot NAME
 }
 tray_menu_shot tray-menu-flat
 
+# ---- Start at login: the user's Run value appears and goes ----------------------------
+# The box 登录后自动启动 on the page 系统设置 (at 12, 48 on the page).
+run_value() {
+  "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Tembrel 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *Tembrel *REG_SZ *//p'
+}
+client_click "$(tab_x 3)" 12
+client_click 22 81
+sleep 0.5
+value=$(run_value)
+quoted_exe() { case "$value" in \"[A-Za-z]:*[\\/]tembrel.exe\") return 0 ;; esac; return 1; }
+check "ticking 登录后自动启动 writes the Run value, the quoted exe path ($value)" quoted_exe
+client_click 22 81
+sleep 0.5
+check "unticking removes the Run value" test -z "$(run_value)"
+client_click "$(tab_x 1)" 12
+
 # ---- Hotkeys from another program ---------------------------------------------------
 # Untick row 0 (Shift+Left) in the hotkey list: page 快捷键, the row's check box.
 client_click "$(tab_x 4)" 12

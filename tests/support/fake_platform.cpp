@@ -309,6 +309,24 @@ bool TFakePlatform::SetSystemLocalTime(const TSystemTime& NewTime) {
     return SetTimeResult;
 }
 
+bool TFakePlatform::CanStartAtLogin() {
+    return StartAtLoginOffered;
+}
+
+bool TFakePlatform::StartsAtLogin() {
+    return StartAtLoginOffered && StartAtLogin;
+}
+
+bool TFakePlatform::SetStartAtLogin(bool On, std::string& Error) {
+    Log.push_back(Format("SetStartAtLogin(%d)", On ? 1 : 0));
+    if (!StartAtLoginError.empty()) {
+        Error = StartAtLoginError;
+        return false;
+    }
+    StartAtLogin = On;
+    return true;
+}
+
 void TFakePlatform::ArmClockTimer(int32_t DelayMs) {
     ClockTimers.push_back(DelayMs);
 }

@@ -77,6 +77,11 @@ public:
     TSystemTime Time;
     int32_t OffsetMinutes = 480; // UTC+8
     bool SetTimeResult = true;
+    // Starting at login: offered, the system's state, and the refusal that
+    // SetStartAtLogin answers with (none when empty).
+    bool StartAtLoginOffered = true;
+    bool StartAtLogin = false;
+    std::string StartAtLoginError;
     std::vector<TSystemTime> TimesSet;
     // Every delay the clock timer was armed with (-1: disarmed), newest last.
     std::vector<int32_t> ClockTimers;
@@ -140,6 +145,10 @@ public:
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    // "SetStartAtLogin(1)"; a refusal changes nothing.
+    bool CanStartAtLogin() override;
+    bool StartsAtLogin() override;
+    bool SetStartAtLogin(bool On, std::string& Error) override;
     void ArmClockTimer(int32_t DelayMs) override;
     void DisarmClockTimer() override;
     std::string DecimalSeparator() override;

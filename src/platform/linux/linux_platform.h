@@ -106,6 +106,10 @@ public:
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;
     bool SetSystemLocalTime(const TSystemTime& Time) override;
+    // The desktop's autostart entry (autostart.cpp).
+    bool CanStartAtLogin() override { return true; }
+    bool StartsAtLogin() override;
+    bool SetStartAtLogin(bool On, std::string& Error) override;
     void ArmClockTimer(int32_t DelayMs) override;
     void DisarmClockTimer() override;
     std::string DecimalSeparator() override;

@@ -24,6 +24,7 @@ void TForm1::FormCreate() {
     FSession.KeepAwake(FlatCheckBoxScreen.Checked());
     FIsNT = FSession.CanPowerOff();
     FHasWaveOut = FSoundPort.HasSoundOutput();
+    ReadStartAtLogin();
     FCreated = true;
     PlanClockTimer();
 }

@@ -96,6 +96,23 @@ void TForm1::VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds) {
         FSession.NudgeIdleTime();
 }
 
+void TForm1::ReadStartAtLogin() {
+    FlatCheckBoxLogin.SetVisible(FSession.CanStartAtLogin());
+    FReadingStartAtLogin = true;
+    FlatCheckBoxLogin.SetChecked(FlatCheckBoxLogin.Visible() && FSession.StartsAtLogin());
+    FReadingStartAtLogin = false;
+}
+
+void TForm1::FlatCheckBoxLoginClick(TObject* Sender) {
+    if (FReadingStartAtLogin) return;
+    std::string Error;
+    if (FSession.SetStartAtLogin(FlatCheckBoxLogin.Checked(), Error)) return;
+    // Refused: nothing changed, and the box shows the system's state again.
+    ReadStartAtLogin();
+    FWindows.ShowPlainMessage(Error.empty() ? std::string("无法设置登录后自动启动.")
+                                            : "无法设置登录后自动启动: " + Error);
+}
+
 void TForm1::FlatCheckBoxScreenClick(TObject* Sender) {
     // The settings' state is given once they are loaded.
     if (FCreated) FSession.KeepAwake(FlatCheckBoxScreen.Checked());

@@ -97,20 +97,21 @@ TForm1::TForm1(const TPorts& Ports)
                          TComboStyle::DropDownList),
       FlatSpeedButtonSyne(&TabSheet2, "FlatSpeedButtonSyne", Bounds(261, 185, 40, 20), "校时"),
       // Page "系统设置"
-      Bevel6(&TabSheet5, "Bevel6", Bounds(2, 5, 320, 52)),
+      Bevel6(&TabSheet5, "Bevel6", Bounds(2, 5, 320, 64)),
       Label10(&TabSheet5, "Label10", Bounds(10, 0, 24, 12), "选项"),
       FlatCheckBoxPop(&TabSheet5, "FlatCheckBoxPop", Bounds(12, 16, 114, 14), "整点弹出现在时间"),
       FlatCheckBoxXp(&TabSheet5, "FlatCheckBoxXp", Bounds(161, 16, 92, 15), "任务栏XP菜单"),
       FlatCheckBoxBao(&TabSheet5, "FlatCheckBoxBao", Bounds(12, 32, 90, 15), "整点语音报时"),
       FlatCheckBoxQuery(&TabSheet5, "FlatCheckBoxQuery", Bounds(161, 32, 90, 15), "查询语音报时"),
-      Bevel11(&TabSheet5, "Bevel11", Bounds(2, 61, 320, 152)),
-      Label4(&TabSheet5, "Label4", Bounds(10, 56, 72, 12), "弹出窗口选项"),
-      FlatCheckBoxStayOnTop(&TabSheet5, "FlatCheckBoxStayOnTop", Bounds(18, 75, 111, 15), "窗口总在最前面"),
-      Label18(&TabSheet5, "Label18", Bounds(18, 101, 96, 12), "弹出信息的设置："),
-      SpeedButton10(&TabSheet5, "SpeedButton10", Bounds(120, 97, 81, 23), "文字颜色"),
-      SpeedButton11(&TabSheet5, "SpeedButton11", Bounds(209, 97, 88, 23), "边框颜色"),
-      Label12(&TabSheet5, "Label12", Bounds(18, 127, 84, 12), "弹出窗口示例："),
-      Panel1(&TabSheet5, "Panel1", Bounds(17, 144, 289, 57)),
+      FlatCheckBoxLogin(&TabSheet5, "FlatCheckBoxLogin", Bounds(12, 48, 102, 15), "登录后自动启动"),
+      Bevel11(&TabSheet5, "Bevel11", Bounds(2, 73, 320, 140)),
+      Label4(&TabSheet5, "Label4", Bounds(10, 68, 72, 12), "弹出窗口选项"),
+      FlatCheckBoxStayOnTop(&TabSheet5, "FlatCheckBoxStayOnTop", Bounds(18, 86, 111, 15), "窗口总在最前面"),
+      Label18(&TabSheet5, "Label18", Bounds(18, 110, 96, 12), "弹出信息的设置："),
+      SpeedButton10(&TabSheet5, "SpeedButton10", Bounds(120, 106, 81, 23), "文字颜色"),
+      SpeedButton11(&TabSheet5, "SpeedButton11", Bounds(209, 106, 88, 23), "边框颜色"),
+      Label12(&TabSheet5, "Label12", Bounds(18, 134, 84, 12), "弹出窗口示例："),
+      Panel1(&TabSheet5, "Panel1", Bounds(17, 149, 289, 57)),
       Shape1(&Panel1, "Shape1", Bounds(8, 16, 271, 25)),
       RxLabelInfo(&Panel1, "RxLabelInfo", Bounds(0, 0, 289, 57), "弹出窗口范例11:00:00"),
       // Page "快捷键"
@@ -296,6 +297,7 @@ void TForm1::BindEvents() {
     FlatRadioButton24y.OnClick = [this](TObject* S) { FlatRadioButton24nClick(S); };
     FlatSpeedButtonSyne.OnClick = [this](TObject* S) { FlatSpeedButtonSyneClick(S); };
     FlatCheckBoxXp.OnClick = [this](TObject* S) { FlatCheckBoxXpClick(S); };
+    FlatCheckBoxLogin.OnClick = [this](TObject* S) { FlatCheckBoxLoginClick(S); };
     FlatCheckBoxScreen.OnClick = [this](TObject* S) { FlatCheckBoxScreenClick(S); };
     SpeedButton10.OnClick = [this](TObject* S) { SpeedButton10Click(S); };
     SpeedButton11.OnClick = [this](TObject* S) { SpeedButton11Click(S); };

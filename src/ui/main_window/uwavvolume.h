@@ -144,6 +144,7 @@ public:
     TFlatCheckBox FlatCheckBoxXp;
     TFlatCheckBox FlatCheckBoxBao;
     TFlatCheckBox FlatCheckBoxQuery;
+    TFlatCheckBox FlatCheckBoxLogin; // start at login: the system's state, not a setting
     TBevel Bevel11;
     TLabel Label4;
     TFlatCheckBox FlatCheckBoxStayOnTop;
@@ -362,6 +363,10 @@ public:
 
     // ---- Menu look -------------------------------------------------------------
     void FlatCheckBoxXpClick(TObject* Sender);
+    void FlatCheckBoxLoginClick(TObject* Sender);
+    // Shows whether the system starts the program at login, or hides the
+    // box where the platform does not offer it.
+    void ReadStartAtLogin();
 
     // ---- Fields ----------------------------------------------------------------
     std::array<int32_t, OptionSlotCount> FOptions{};
@@ -399,6 +404,7 @@ private:
     TRoutingKeeper FSoundOutput;
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
+    bool FReadingStartAtLogin = false; // the box follows the system without asking it
     bool FDestroyed = false;
     bool FClosed = false;             // the exit's save has run
     bool FEndBegun = false;
