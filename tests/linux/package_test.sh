@@ -31,7 +31,7 @@ check "lintian reports no error" test "$lintian_status" = 0
 field() { dpkg-deb -f "$deb" "$1"; }
 check "version $(field Version)" test "$(field Version)" = "$VERSION"
 check "section $(field Section)" test "$(field Section)" = sound
-check "recommends $(field Recommends)" test "$(field Recommends)" = "pipewire-pulse | pulseaudio"
+check "recommends $(field Recommends)" test "$(field Recommends)" = "pipewire-pulse | pulseaudio, qt6-translations-l10n"
 check "dependencies computed from the binary: $(field Depends)" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6' && dpkg-deb -f '$deb' Depends | grep -q 'libc6 (>='"
 
