@@ -53,7 +53,8 @@ desktop_wait 5 no_notice
 xdotool windowactivate --sync "$win" 2>/dev/null
 xdotool mousemove --window "$win" 164 12 click 1
 sleep 0.3
-xdotool mousemove --window "$win" 29 108 click 1
+# The box sits at (18, 86) on the page, which starts at (4, 26).
+xdotool mousemove --window "$win" 29 119 click 1
 sleep 0.3
 xdotool key shift+Down
 check "the next notice shows" desktop_wait 3 bar "音量[0-9]*"
