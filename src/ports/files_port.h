@@ -62,6 +62,10 @@ public:
     // Converts UTF-8 text to that code page. False when some character has
     // no form in it (no look-alike is substituted); Ansi is then unspecified.
     virtual bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) = 0;
+    // Whether a settings file that shows no encoding of its own (a new one,
+    // or one of plain ASCII) is written in UTF-8, as the system's editors
+    // expect, rather than in the ANSI code page.
+    virtual bool NewTextIsUtf8() { return false; }
 
     // The version of an executable. False when it carries none.
     virtual bool ReadFileVersion(const std::string& Path, TFileVersion& Version) = 0;

@@ -131,6 +131,10 @@ TIniFile::TIniFile(TFilesPort& Files, std::string FileName)
     FReadResult = FFiles.ReadWholeFile(FFileName, Content);
     if (FReadResult != TFileRead::frRead) Content.clear();
     FEncoding = DetectEncoding(Content);
+    // Nothing beyond ASCII tells the file's encoding: the system's choice
+    // for new text holds.
+    if (FEncoding == TIniEncoding::ieAnsi && IsValidUtf8(Content) && FFiles.NewTextIsUtf8())
+        FEncoding = TIniEncoding::ieUtf8;
     switch (FEncoding) {
     case TIniEncoding::ieUtf16Le:
         Content = Utf16LeToUtf8(Content.substr(2));

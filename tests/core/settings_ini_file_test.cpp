@@ -332,6 +332,32 @@ TEST_F(IniFileTest, ANulByteLosesNoLineAfterIt) {
     EXPECT_EQ(Stored(), "[Config]\r\nMenuXP=1\r\nExtra=kept\r\nhotkey1=0\r\n");
 }
 
+// Where the system's text is UTF-8, a file that shows no encoding of its own
+// is written in UTF-8; a file in the code page is still kept in it.
+TEST_F(IniFileTest, WhereTextIsUtf8AFileWithoutEncodingOfItsOwnIsWrittenInUtf8) {
+    Platform.NewTextUtf8 = true;
+    const struct {
+        const char* Name;
+        std::string Stored; // empty: no file
+        std::string Value;
+        std::string Written;
+    } Cases[] = {
+        {"a new file", "", "起床 é", "[Config]\r\nAlarmStr=起床 é\r\n"},
+        {"a file of plain ASCII", "[Config]\r\nMsgFile=a\r\n", "é", "[Config]\r\nMsgFile=a\r\nAlarmStr=é\r\n"},
+        {"a file in the code page", "[Config]\r\nMsgFile=caf\xe9\r\n", "é",
+         "[Config]\r\nMsgFile=caf\xe9\r\nAlarmStr=\xe9\r\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Platform.Files.clear();
+        if (!Case.Stored.empty()) Store(Case.Stored);
+        TIniFile Ini(Platform, IniPath);
+        Ini.WriteString("Config", "AlarmStr", Case.Value);
+        Ini.UpdateFile();
+        EXPECT_EQ(Stored(), Case.Written);
+    }
+}
+
 TEST_F(IniFileTest, ANewFileIsWrittenInTheAnsiCodePageWhenItCan) {
     TIniFile Ini(Platform, IniPath);
     Ini.WriteString("Config", "MsgFile", "C:\\café.exe");

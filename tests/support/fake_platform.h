@@ -130,6 +130,9 @@ public:
     std::string AnsiToUtf8(const std::string& Text) override;
     // Latin-1, as AnsiToUtf8: false for a character above U+00FF.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
+    // As a system whose text files are UTF-8 when NewTextUtf8 is set.
+    bool NewTextIsUtf8() override { return NewTextUtf8; }
+    bool NewTextUtf8 = false;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
     // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)".
     bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;

@@ -124,6 +124,10 @@ bool THeadlessPlatform::ReplaceWholeFile(const std::string& Path, const std::str
 std::string THeadlessPlatform::AnsiToUtf8(const std::string& Text) {
     return FFiles->AnsiToUtf8(Text);
 }
+bool THeadlessPlatform::NewTextIsUtf8() {
+    return FFiles->NewTextIsUtf8();
+}
+
 bool THeadlessPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
     return FFiles->Utf8ToAnsi(Text, Ansi);
 }

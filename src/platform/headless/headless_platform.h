@@ -69,6 +69,7 @@ public:
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
+    bool NewTextIsUtf8() override;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 
     // ---- Keys and the session: none ------------------------------------------

@@ -343,6 +343,10 @@ std::string TLinuxPlatform::AnsiToUtf8(const std::string& Text) {
     return FFiles.AnsiToUtf8(Text);
 }
 
+bool TLinuxPlatform::NewTextIsUtf8() {
+    return FFiles.NewTextIsUtf8();
+}
+
 bool TLinuxPlatform::Utf8ToAnsi(const std::string& Text, std::string& Ansi) {
     return FFiles.Utf8ToAnsi(Text, Ansi);
 }

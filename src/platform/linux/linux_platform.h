@@ -89,6 +89,7 @@ public:
     std::string AnsiToUtf8(const std::string& Text) override;
     // To GB18030, as the tool does; false when a character has no form there.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
+    bool NewTextIsUtf8() override;
     // Executables carry no version resource on Linux: the program's own
     // version for its own file, false for any other.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;

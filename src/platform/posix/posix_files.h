@@ -34,6 +34,9 @@ public:
     std::string AnsiToUtf8(const std::string& Text) override;
     // To GB18030. False when a character has no form there.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
+    // Text files here are UTF-8; a file in the old code page is still read
+    // and kept in it.
+    bool NewTextIsUtf8() override { return true; }
     // False: executables carry no version resource here.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 
