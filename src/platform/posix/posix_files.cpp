@@ -51,9 +51,7 @@ TFileRead Refuse(const std::string& Path, const char* Why) {
 // someone else's or one that others may change is refused.
 TFileRead Judge(const std::string& Path, const struct stat& Info) {
     if (S_ISDIR(Info.st_mode)) return TFileRead::frMissing;
-    if (!S_ISREG(Info.st_mode)) return Refuse(Path, "not a regular file");
-    if (Info.st_uid != geteuid()) return Refuse(Path, "owned by another user");
-    if ((Info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Refuse(Path, "writable by its group or others");
+    if (const char* Why = DistrustOf(Info)) return Refuse(Path, Why);
     if (static_cast<unsigned long long>(Info.st_size) > SettingsFileMaxBytes) {
         std::fprintf(stderr, "tembrel: %s is larger than %zu bytes: it is neither read nor written.\n",
                      Path.c_str(), SettingsFileMaxBytes);

@@ -17,6 +17,13 @@ std::string Environment(const char* Name) {
 
 } // namespace
 
+const char* DistrustOf(const struct stat& Info) {
+    if (!S_ISREG(Info.st_mode)) return "not a regular file";
+    if (Info.st_uid != geteuid()) return "owned by another user";
+    if ((Info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by its group or others";
+    return nullptr;
+}
+
 std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Refused) {
     Refused.clear();
     const std::size_t Separator = ExecutablePath.find_last_of('/');
@@ -36,11 +43,9 @@ std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Ref
     if (lstat(Beside.c_str(), &Link) != 0) return Own;
     // Anyone who may write the folder of a shared executable could have put
     // it there, with a program of theirs for the alarm to run.
-    const uid_t User = geteuid();
     struct stat Info;
-    const bool Trusted = (!S_ISLNK(Link.st_mode) || Link.st_uid == User) && stat(Beside.c_str(), &Info) == 0 &&
-                         S_ISREG(Info.st_mode) && Info.st_uid == User &&
-                         (Info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const bool Trusted = (!S_ISLNK(Link.st_mode) || Link.st_uid == geteuid()) && stat(Beside.c_str(), &Info) == 0 &&
+                         !DistrustOf(Info);
     if (Trusted) return Beside;
     Refused = Beside;
     std::fprintf(stderr, "tembrel: %s is not the user's own or others may change it: using %s instead.\n",

@@ -3,6 +3,13 @@
 // Linux program and tembrel-tool.
 #include <string>
 
+struct stat;
+
+// Why a file of this status is not one the user may take for their own:
+// "not a regular file", "owned by another user" or "writable by its group or
+// others"; nullptr when it is.
+const char* DistrustOf(const struct stat& Info);
+
 // A tembrel.ini beside the executable when there is one that the user may
 // trust (portable use): a regular file of the user's that neither the group
 // nor others may write, reached by no link of someone else's. Otherwise
