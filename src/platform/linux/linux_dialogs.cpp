@@ -22,7 +22,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -70,44 +69,34 @@ TBoxAnswer RunBox(QWidget* Owner, QMessageBox::Icon Icon, const std::string& Cap
 }
 
 // "name|patterns|name|patterns" as Qt's "name (patterns);;name (patterns)".
-// One entry of a file chooser's filter ("Name|*.a;*.b|..."). Programs: the
-// entry meant the system's programs, which here have names of any form, so
-// the entry lists every file.
-struct TFileFilter {
-    QString Name;
-    QStringList Patterns;
-    bool Programs = false;
-};
-
 bool IsWindowsProgramPattern(const QString& Pattern) {
     static const QStringList Patterns{"*.exe", "*.bat", "*.cmd", "*.com", "*.scr"};
     return Patterns.contains(Pattern, Qt::CaseInsensitive);
 }
 
-std::vector<TFileFilter> FileFilters(const std::string& Filter) {
+// A file chooser's filter ("Name|*.a;*.b|...") in Qt's form. An entry that
+// meant the system's programs lists every file: programs here have names of
+// any form (and a second such entry, for screen savers, would list the same).
+QString QtFilter(const std::string& Filter) {
     const QStringList Parts = ToQString(Filter).split('|');
-    std::vector<TFileFilter> Result;
+    QStringList Result;
     bool HavePrograms = false;
     for (int I = 0; I + 1 < Parts.size(); I += 2) {
-        TFileFilter Entry;
-        Entry.Patterns = Parts[I + 1].split(';', Qt::SkipEmptyParts);
-        Entry.Programs = !Entry.Patterns.isEmpty() &&
-                         std::all_of(Entry.Patterns.begin(), Entry.Patterns.end(), IsWindowsProgramPattern);
-        // A second kind of Windows program (screen savers) is one more list
-        // of the same executable files here.
-        if (Entry.Programs && HavePrograms) continue;
-        HavePrograms = HavePrograms || Entry.Programs;
-        // "*.*" means every file, also those without a dot.
-        for (QString& Pattern : Entry.Patterns)
-            if (Pattern == "*.*") Pattern = "*";
-        if (Entry.Programs) Entry.Patterns = QStringList{"*"};
+        QStringList Patterns = Parts[I + 1].split(';', Qt::SkipEmptyParts);
         QString Name = Parts[I];
-        // The Windows patterns in the name mean nothing here.
-        if (Entry.Programs) Name = Name.left(Name.indexOf('(')).trimmed();
-        Entry.Name = Name + " (" + Entry.Patterns.join(' ') + ")";
-        Result.push_back(Entry);
+        if (!Patterns.isEmpty() && std::all_of(Patterns.begin(), Patterns.end(), IsWindowsProgramPattern)) {
+            if (HavePrograms) continue;
+            HavePrograms = true;
+            Patterns = QStringList{"*"};
+            // The Windows patterns in the name mean nothing here.
+            Name = Name.left(Name.indexOf('(')).trimmed();
+        }
+        // "*.*" means every file, also those without a dot.
+        for (QString& Pattern : Patterns)
+            if (Pattern == "*.*") Pattern = "*";
+        Result << Name + " (" + Patterns.join(' ') + ")";
     }
-    return Result;
+    return Result.join(";;");
 }
 
 } // namespace
@@ -142,11 +131,8 @@ bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
 }
 
 bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& FileName) {
-    QStringList Names;
-    for (const TFileFilter& Entry : FileFilters(Filter))
-        Names << Entry.Name;
     const QString Chosen =
-        QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), Names.join(";;"));
+        QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
     if (Chosen.isEmpty()) return false;
     FileName = FromQString(Chosen);
     return true;
