@@ -6,6 +6,9 @@
 // none does.
 #include "platform/linux/linux_platform.h"
 
+#include "platform/linux/qt_canvas.h"
+#include "platform/posix/settings_location.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +24,8 @@ namespace {
 const QString EntryName = QStringLiteral(TEMBREL_APP_ID ".desktop");
 
 QString UserAutostartFolder() {
-    QString Config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (Config.isEmpty() || !QDir::isAbsolutePath(Config)) Config = QDir::homePath() + QStringLiteral("/.config");
+    QString Config = ToQString(UserConfigFolder());
+    if (Config.isEmpty()) Config = QDir::homePath() + QStringLiteral("/.config");
     return Config + QStringLiteral("/autostart");
 }
 

@@ -24,19 +24,25 @@ const char* DistrustOf(const struct stat& Info) {
     return nullptr;
 }
 
+std::string UserConfigFolder() {
+    std::string Config = Environment("XDG_CONFIG_HOME");
+    if (Config.empty() || Config[0] != '/') {
+        const std::string Home = Environment("HOME");
+        if (Home.empty() || Home[0] != '/') return {};
+        Config = Home + "/.config";
+    }
+    while (Config.size() > 1 && Config.back() == '/')
+        Config.pop_back();
+    return Config;
+}
+
 std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Refused) {
     Refused.clear();
     const std::size_t Separator = ExecutablePath.find_last_of('/');
     const std::string Beside =
         (Separator == std::string::npos ? std::string() : ExecutablePath.substr(0, Separator + 1)) + FileName;
-    std::string Config = Environment("XDG_CONFIG_HOME");
-    if (Config.empty() || Config[0] != '/') {
-        const std::string Home = Environment("HOME");
-        if (Home.empty() || Home[0] != '/') return Beside;
-        Config = Home + "/.config";
-    }
-    while (Config.size() > 1 && Config.back() == '/')
-        Config.pop_back();
+    const std::string Config = UserConfigFolder();
+    if (Config.empty()) return Beside;
     const std::string Own = Config + "/tembrel/" + FileName;
 
     struct stat Link;

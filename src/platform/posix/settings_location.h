@@ -10,6 +10,11 @@ struct stat;
 // others"; nullptr when it is.
 const char* DistrustOf(const struct stat& Info);
 
+// The user's folder for settings: $XDG_CONFIG_HOME, or ~/.config when that
+// is unset or not an absolute path; without a trailing slash. Empty when the
+// home folder is not known either.
+std::string UserConfigFolder();
+
 // A tembrel.ini beside the executable when there is one that the user may
 // trust (portable use): a regular file of the user's that neither the group
 // nor others may write, reached by no link of someone else's. Otherwise
