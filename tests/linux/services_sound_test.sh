@@ -17,6 +17,10 @@ desktop_start || exit 1
 
 sink=$DESKTOP_SINK
 pactl set-sink-volume "$sink" 50%
+# The hourly report is off: its chime and speech at the turn of an hour would
+# be heard in the talking clock's recording as sound no press asked for.
+mkdir -p "$XDG_CONFIG_HOME/tembrel"
+printf '[Config]\nHourReportEnable=0\nHourPopupEnable=0\n' >"$XDG_CONFIG_HOME/tembrel/tembrel.ini"
 focus_holder_start
 tone_start
 tembrel_start
