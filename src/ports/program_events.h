@@ -52,6 +52,12 @@ public:
     // A combination held through the keys port was pressed (or a shell
     // reports one that looks so: the program checks it against its own).
     virtual void KeyCombinationPressed(const TKeyCombination& Combination) = 0;
+    // The desktop's service for global keys is missing or refused the
+    // program: from now on the keys port holds combinations the older way,
+    // which hears them only while a program of the X11 display has the focus.
+    // What it held is gone; the program holds its keys again and tells the
+    // user.
+    virtual void KeysFellBack() = 0;
     // A device came or went (a disc put into or taken out of a drive).
     virtual void DeviceChanged(TDeviceChange Change) = 0;
 

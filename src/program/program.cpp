@@ -151,6 +151,10 @@ void TProgram::KeyCombinationPressed(const TKeyCombination& Combination) {
     Pass([&Combination](TForm1& Form) { Form.WMHotKey(Combination); });
 }
 
+void TProgram::KeysFellBack() {
+    Pass([](TForm1& Form) { Form.HoldHotKeysAgain(); });
+}
+
 void TProgram::DeviceChanged(TDeviceChange Change) {
     Pass([Change](TForm1& Form) { Form.WMDeviceChange(Change); });
 }

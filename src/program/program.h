@@ -76,6 +76,7 @@ public:
     void ClockTimerElapsed() override;
     void ClockChanged() override;
     void KeyCombinationPressed(const TKeyCombination& Combination) override;
+    void KeysFellBack() override;
     void DeviceChanged(TDeviceChange Change) override;
     void SoundOutputChanged() override;
 

@@ -151,6 +151,35 @@ TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
     EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
 }
 
+TEST_F(TProgramFixture, KeysThatFellBackAreHeldAgainAndTheUserIsToldOnce) {
+    P.Files[SettingsFile] += "[Config]\r\nhotkey1=0\r\n";
+    Program.StartUp(Shell);
+    const std::string Fallback =
+        "本桌面不提供全局快捷键服务，热键只在X11程序获得焦点时有效；托盘菜单随时可用。";
+    const auto Notice = [this] { return Program.NoticeBar()->RxLabelInfo.Caption(); };
+    // The port let go of everything when it fell back; Shift+F10 is now
+    // another program's.
+    P.Held.clear();
+    P.TakenKeys = {TKey::F10};
+    P.ClearLog();
+    Program.KeysFellBack();
+    EXPECT_TRUE(P.Calls("FreeKeyCombination").empty());
+    EXPECT_EQ(P.Calls("HoldKeyCombination").size(), 15u); // all but the unticked Shift+Left
+    EXPECT_EQ(P.Held.size(), 14u);
+    EXPECT_EQ(Notice(), Fallback + " 以下快捷键已被其他程序占用：Shift+F10");
+    EXPECT_TRUE(Form().FlatCheckListBox1.Unavailable(7));
+
+    // A second fall back holds again but says nothing new.
+    P.TakenKeys.clear();
+    P.Held.clear();
+    Program.NoticeBar()->RxLabelInfo.SetCaption("");
+    P.ClearLog();
+    Program.KeysFellBack();
+    EXPECT_EQ(P.Held.size(), 15u);
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(Form().FlatCheckListBox1.Unavailable(7));
+}
+
 TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     // A platform whose main window cannot be shown.
     struct TFailingPlatform : TFakePlatform {

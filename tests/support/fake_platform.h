@@ -134,9 +134,11 @@ public:
     bool NewTextIsUtf8() override { return NewTextUtf8; }
     bool NewTextUtf8 = false;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
-    // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)".
+    // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)",
+    // "DescribeKeyCombination(3,Shift+↑............增大音量)".
     bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
     void FreeKeyCombination(int Number) override;
+    void DescribeKeyCombination(int Number, const std::string& Description) override;
     // TSessionPort: "EndSession(PowerOff)", "MoveCdDoor(Open)",
     // "PressKey(F14)", "KeepAwake(1)", "NudgeIdleTime".
     bool EndSession(TSessionEnd How) override;
