@@ -25,6 +25,10 @@ public:
 
     // The tray icon was double-clicked: the main window shows or hides.
     virtual void TrayDoubleClicked() = 0;
+    // The mouse wheel turned over the tray icon by whole notches, away from
+    // the user positive: the volume steps once per notch, as the volume keys
+    // step it.
+    virtual void TrayWheelTurned(int Notches) = 0;
     // The user asked for the main window (a second start on a desktop where
     // that means showing it; no tray to reach it from).
     virtual void ShowRequested() = 0;

@@ -7,6 +7,8 @@
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 TProgram::TProgram(const TPorts& Ports, const std::string& SettingsFile)
@@ -98,6 +100,18 @@ void TProgram::ShowError(const char* Text) {
 
 void TProgram::TrayDoubleClicked() {
     Pass([](TForm1& Form) { Form.VrTrayIcon1DblClick(nullptr); });
+}
+
+void TProgram::TrayWheelTurned(int Notches) {
+    // More than the whole range is no more than the whole range.
+    const int Steps = std::min(std::abs(Notches), 100);
+    Pass([Notches, Steps](TForm1& Form) {
+        for (int Step = 0; Step < Steps; ++Step)
+            if (Notches > 0)
+                Form.Menu_AddVolClick(&Form);
+            else
+                Form.Menu_DecVolClick(&Form);
+    });
 }
 
 void TProgram::ShowRequested() {

@@ -64,6 +64,7 @@ public:
 
     // ---- TProgramEvents: each handed to the main window's handler -------------
     void TrayDoubleClicked() override;
+    void TrayWheelTurned(int Notches) override;
     void ShowRequested() override;
     void RestoreRequested() override;
     void MainWindowCommand(TWindowCommand Command) override;

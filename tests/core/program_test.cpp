@@ -180,6 +180,30 @@ TEST_F(TProgramFixture, KeysThatFellBackAreHeldAgainAndTheUserIsToldOnce) {
     EXPECT_FALSE(Form().FlatCheckListBox1.Unavailable(7));
 }
 
+// The wheel over the tray icon steps the volume as the volume keys do: one
+// percent per notch, each step confirmed, and never past either end.
+TEST_F(TProgramFixture, TheWheelOverTheTrayStepsTheVolumePerNotch) {
+    Program.StartUp(Shell);
+    TForm1& F = Form();
+    F.VrTrackBar1.SetPosition(50);
+    const struct {
+        int Notches, Percent;
+        const char* Notice;
+    } Cases[] = {{1, 51, "音量51"}, {3, 54, "音量54"},  {-2, 52, "音量52"},
+                 {0, 52, "音量52"}, {-500, 0, "音量0"}, {1000, 100, "音量100"}};
+    for (const auto& Case : Cases) {
+        Program.TrayWheelTurned(Case.Notches);
+        EXPECT_EQ(F.FVolPercent, Case.Percent) << Case.Notches;
+        EXPECT_EQ(F.VrTrackBar1.Position(), Case.Percent) << Case.Notches;
+        EXPECT_EQ(Program.NoticeBar()->RxLabelInfo.Caption(), Case.Notice) << Case.Notches;
+    }
+    P.ClearLog();
+    Program.TrayWheelTurned(-1);
+    // 99 percent, routed to both sides, written to the output.
+    ASSERT_FALSE(P.Calls("WriteLevels").empty());
+    EXPECT_EQ(P.Calls("WriteLevels").front(), "WriteLevels(64845,64845)");
+}
+
 TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     // A platform whose main window cannot be shown.
     struct TFailingPlatform : TFakePlatform {
