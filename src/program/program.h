@@ -78,6 +78,7 @@ public:
     void KeyCombinationPressed(const TKeyCombination& Combination) override;
     void DeviceChanged(TDeviceChange Change) override;
     void SoundOutputChanged() override;
+    void SoundOutputNotice(const std::string& Text) override;
 
 private:
     // Hands an event to the main window, if it is still there; an error it
