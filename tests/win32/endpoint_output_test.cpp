@@ -367,6 +367,15 @@ TEST(EndpointOutput, AfterTheAudioServiceStoppedTheNextCallMakesEverythingAgain)
         TWin32SoundOutput& Output = Rig.Start();
         ASSERT_EQ(Rig.Enumerator->HandlesMade, 1);
 
+        // A quick restart between two calls: the next one goes through.
+        FakeAudioService().Stop(Error);
+        Rig.Volume->ForgetRegistrations();
+        Rig.Enumerator->ForgetRegistrations();
+        FakeAudioService().Start();
+        EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x3FF73FF7), mmNoError) << std::hex << Error;
+        ExpectChannels(*Rig.Volume, {16375 / 65535.0f, 16375 / 65535.0f});
+        EXPECT_EQ(Rig.Enumerator->HandlesMade, 2);
+
         // Stopped: every call fails, the old objects' and new ones' alike.
         FakeAudioService().Stop(Error);
         Rig.Volume->ForgetRegistrations();
@@ -377,7 +386,7 @@ TEST(EndpointOutput, AfterTheAudioServiceStoppedTheNextCallMakesEverythingAgain)
         FakeAudioService().Start();
         EXPECT_EQ(Output.WaveOutWriteVolume(0, 0x7FEE0000), mmNoError) << std::hex << Error;
         ExpectChannels(*Rig.Volume, {0, Half});
-        EXPECT_GE(Rig.Enumerator->HandlesMade, 2);
+        EXPECT_GE(Rig.Enumerator->HandlesMade, 3);
         EXPECT_EQ(Rig.Enumerator->ClientCount(), 1u) << "device notifications registered again";
         EXPECT_EQ(Rig.Volume->CallbackCount(), 1u) << "volume notifications registered again";
         Rig.Volume->ChangeMasterElsewhere(0.9f);

@@ -107,6 +107,8 @@ void TEndpointWorker::Main(TEnumeratorFactory CreateEnumerator) {
             for (const std::shared_ptr<TRequest>& Request : Requests) {
                 uint32_t Value = Request->Value;
                 const HRESULT Result = Request->Call(Endpoint, Value);
+                // Known before the caller goes on, which may ask at once.
+                FHasSides = !Endpoint.IsOpen() || ::HasSides(Endpoint.Sides());
                 {
                     std::lock_guard<std::mutex> Guard(Request->Lock);
                     Request->Result = Result;
