@@ -144,6 +144,8 @@ public:
     void MoveCdDoor(TCdDoor Door) override;
     void PressKey(TKey Key) override;
     void KeepAwake(bool On) override;
+    bool KeepAwakeHoldsAlone() override { return HoldsAwake; }
+    bool HoldsAwake = false;
     void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;

@@ -103,6 +103,9 @@ public:
     void PressKey(TKey Key) override;
     // The X screen saver suspended and the desktop's screen-saver inhibit.
     void KeepAwake(bool On) override;
+    // The screen saver's suspend and the session's inhibit hold the machine
+    // awake; a faked button release moves no idle counter here.
+    bool KeepAwakeHoldsAlone() override { return true; }
     void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;

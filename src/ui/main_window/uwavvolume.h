@@ -332,6 +332,9 @@ public:
     void VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds);
     // The keep-awake box: the platform holds the screen saver off meanwhile.
     void FlatCheckBoxScreenClick(TObject* Sender);
+    // Whether keep-awake needs the minute's nudge: ticked, on a system
+    // where holding the screen saver off does not suffice by itself.
+    bool NudgesIdleTime();
 
     // ---- Time services ---------------------------------------------------------
     void SpeakTime();
