@@ -72,7 +72,7 @@ struct TEndpointRig {
             if (Keeper) Keeper->ReadLevels(Levels);
         };
         Result.Notice = [this](const std::string& Text) { Notices.push_back(Text); };
-        Result.RetryInterval = std::chrono::milliseconds(20);
+        Result.CheckInterval = std::chrono::milliseconds(20);
         return Result;
     }
     ~TEndpointRig() {

@@ -20,12 +20,12 @@ HANDLE EventOf(const std::shared_ptr<void>& Signal) {
 } // namespace
 
 TEndpointWorker::TEndpointWorker(TEnumeratorFactory CreateEnumerator, std::function<void()> WakeGui,
-                                 std::chrono::milliseconds RetryInterval)
+                                 std::chrono::milliseconds CheckInterval)
     : FSignal(CreateEventW(nullptr, FALSE, FALSE, nullptr),
               [](void* Event) {
                   if (Event) CloseHandle(static_cast<HANDLE>(Event));
               }),
-      FWakeGui(std::move(WakeGui)), FRetryInterval(RetryInterval) {
+      FWakeGui(std::move(WakeGui)), FCheckInterval(CheckInterval) {
     FThread = std::thread([this, Factory = std::move(CreateEnumerator)]() mutable { Main(std::move(Factory)); });
 }
 
@@ -88,7 +88,7 @@ void TEndpointWorker::Main(TEnumeratorFactory CreateEnumerator) {
         Publish(Endpoint);
         for (;;) {
             const DWORD Timeout =
-                Endpoint.KeepsRouting() ? static_cast<DWORD>(FRetryInterval.count()) : INFINITE;
+                Endpoint.KeepsRouting() ? static_cast<DWORD>(FCheckInterval.count()) : INFINITE;
             const bool TimedOut = WaitForSingleObject(EventOf(FSignal), Timeout) == WAIT_TIMEOUT;
             std::deque<std::shared_ptr<TRequest>> Requests;
             bool Stop = false;

@@ -34,9 +34,9 @@ public:
     // Starts the thread, which opens the endpoint. WakeGui is called on the
     // worker thread when there is news for the GUI thread (TakeLevelNews,
     // TakeNotices); it must not block.
-    // While a routing is kept, it is checked every RetryInterval as well.
+    // While a routing is kept, it is checked every CheckInterval as well.
     TEndpointWorker(TEnumeratorFactory CreateEnumerator, std::function<void()> WakeGui,
-                    std::chrono::milliseconds RetryInterval = std::chrono::milliseconds(1000));
+                    std::chrono::milliseconds CheckInterval = std::chrono::milliseconds(1000));
     // Ends the thread after the request it runs; the endpoint is let go there.
     ~TEndpointWorker();
     TEndpointWorker(const TEndpointWorker&) = delete;
@@ -68,7 +68,7 @@ private:
     // may outlive the worker.
     std::shared_ptr<void> FSignal;
     std::function<void()> FWakeGui;
-    std::chrono::milliseconds FRetryInterval;
+    std::chrono::milliseconds FCheckInterval;
     std::mutex FLock;
     std::deque<std::shared_ptr<TRequest>> FRequests; // under FLock
     bool FStop = false;                              // under FLock

@@ -64,7 +64,7 @@ TWin32SoundOutput::TWin32SoundOutput(TWin32SoundOptions Options)
     }
     TEnumeratorFactory Factory = Options.CreateEnumerator ? std::move(Options.CreateEnumerator)
                                                           : TEnumeratorFactory(&CreateSystemEnumerator);
-    FEndpoint = std::make_unique<TEndpointWorker>(std::move(Factory), std::move(Wake), Options.RetryInterval);
+    FEndpoint = std::make_unique<TEndpointWorker>(std::move(Factory), std::move(Wake), Options.CheckInterval);
     uint32_t Code = 0;
     EndpointReady(Code); // opens it now, so that routing holds from the start
 }

@@ -64,7 +64,7 @@ struct TWin32SoundOptions {
     std::function<void(const std::string& Text)> Notice;
     // How often a routing kept is checked on the endpoint (made again when
     // it failed) without a notification.
-    std::chrono::milliseconds RetryInterval{1000};
+    std::chrono::milliseconds CheckInterval{1000};
 };
 
 class TWin32SoundOutput : public TSoundPort {
