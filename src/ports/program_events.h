@@ -6,6 +6,8 @@
 #include "ports/windows_port.h"
 #include "ports/key_names.h"
 
+#include <string>
+
 // A device that came or went, as the system announces it to every program.
 enum class TDeviceChange { Arrived, Removed };
 
@@ -73,4 +75,8 @@ public:
     // Never reported for the program's own writes. Called from the event
     // loop, never from inside a call the program made.
     virtual void SoundOutputChanged() = 0;
+    // The sound output has something to tell the user (it cannot do what
+    // was asked of it, such as routing a single channel): shown as a notice.
+    // Called from the event loop, never from inside a call the program made.
+    virtual void SoundOutputNotice(const std::string& Text) = 0;
 };

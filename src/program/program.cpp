@@ -176,3 +176,7 @@ void TProgram::DeviceChanged(TDeviceChange Change) {
 void TProgram::SoundOutputChanged() {
     Pass([](TForm1& Form) { Form.FollowOutputLevel(); });
 }
+
+void TProgram::SoundOutputNotice(const std::string& Text) {
+    Pass([&Text](TForm1& Form) { Form.ShowInfo(Text); });
+}

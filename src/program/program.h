@@ -80,6 +80,7 @@ public:
     void KeysFellBack() override;
     void DeviceChanged(TDeviceChange Change) override;
     void SoundOutputChanged() override;
+    void SoundOutputNotice(const std::string& Text) override;
 
 private:
     // Hands an event to the main window, if it is still there; an error it

@@ -122,6 +122,12 @@ TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
     EXPECT_FALSE(Program.MainWindow().Visible());
     EXPECT_TRUE(P.ApplicationMinimized);
 
+    // What the sound output has to tell the user is a notice on the bar.
+    P.ClearLog();
+    Program.SoundOutputNotice("当前声音设备只有一个声道，无法分开左右声道。");
+    EXPECT_EQ(Program.NoticeBar()->RxLabelInfo.Caption(), "当前声音设备只有一个声道，无法分开左右声道。");
+    EXPECT_EQ(P.Calls("NoticeBarShow").size(), 1u);
+
     P.ClearLog();
     Program.RestoreRequested();
     EXPECT_EQ(P.Log, (std::vector<std::string>{"IsApplicationMinimized", "RestoreApplication"}));

@@ -62,31 +62,47 @@ TEST(NotifyWindow, PostFromAnotherThreadRunsOnTheWindowsThread) {
     EXPECT_EQ(RanOn, GetCurrentThreadId());
 }
 
-TEST(NotifyWindow, SoundOutputPutsTheRoutingBackFromItsMessageLoop) {
+TEST(NotifyWindow, APostByHandleAfterTheWindowIsGoneOnlyFails) {
+    HWND Handle = nullptr;
+    {
+        TNotifyWindow Window([] { FAIL() << "nothing may run for a window that is gone"; });
+        ASSERT_TRUE(Window.IsValid());
+        Handle = Window.Handle();
+    }
+    std::thread Other([&] { EXPECT_FALSE(TNotifyWindow::PostTo(Handle)); });
+    Other.join();
+    RunPendingMessages();
+}
+
+TEST(NotifyWindow, SoundOutputReportsALevelChangedElsewhereFromItsMessageLoop) {
+    FakeAudioService().Reset();
     auto Volume = MakeFake<TFakeEndpointVolume>(std::vector<float>{0.5f, 0.5f});
     auto Device = MakeFake<TFakeDevice>(Volume.Get(), nullptr, nullptr);
     auto Enumerator = MakeFake<TFakeEnumerator>();
     Enumerator->SetDefault(Device.Get());
     TWin32SoundOptions Options;
     Options.Backend = TSoundBackend::Endpoint;
-    Options.CreateEnumerator = [&](IMMDeviceEnumerator** Out) {
-        Enumerator->AddRef();
-        *Out = Enumerator.Get();
-        return S_OK;
-    };
-    TRoutingKeeper* Program = nullptr;
-    Options.LevelChanged = [&Program] {
-        TSideLevels Levels;
-        if (Program) Program->ReadLevels(Levels);
-    };
-    TWin32SoundOutput Output(Options); // no Wake given: its own window
-    TRoutingKeeper Keeper(Output);
-    Program = &Keeper;
-    ASSERT_TRUE(Keeper.WriteLevels(TSideLevels{0, 32750}));
+    Options.CreateEnumerator = [&](IMMDeviceEnumerator** Out) { return Enumerator->NewHandle(Out); };
+    DWORD ReportedOn = 0;
+    Options.LevelChanged = [&] { ReportedOn = GetCurrentThreadId(); };
+    {
+        TWin32SoundOutput Output(Options); // no Wake given: its own window
+        TRoutingKeeper Keeper(Output);
+        ASSERT_TRUE(Keeper.WriteLevels(TSideLevels{0, 32750}));
 
-    Volume->ChangeElsewhere({0.7f, 0.7f});
-    EXPECT_FLOAT_EQ(Volume->Channels[0], 0.7f);
-    RunPendingMessages();
-    EXPECT_FLOAT_EQ(Volume->Channels[0], 0.0f);
-    EXPECT_FLOAT_EQ(Volume->Channels[1], 0.7f);
+        Volume->ChangeMasterElsewhere(0.7f);
+        // The endpoint's thread has put the routing back; the report waits
+        // for this thread's message loop.
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<float> Levels = Volume->Levels();
+            return Levels[0] == 0.0f && Levels[1] > 0.69f;
+        }));
+        EXPECT_EQ(ReportedOn, 0u);
+        ASSERT_TRUE(WaitUntil([&] {
+            RunPendingMessages();
+            return ReportedOn != 0;
+        }));
+        EXPECT_EQ(ReportedOn, GetCurrentThreadId());
+    }
+    FakeAudioService().WaitForDeliveries();
 }

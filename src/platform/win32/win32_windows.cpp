@@ -126,6 +126,9 @@ void TWin32Platform::CreateMainViews() {
     SoundOptions.LevelChanged = [this] {
         if (FProgram) FProgram->SoundOutputChanged();
     };
+    SoundOptions.Notice = [this](const std::string& Text) {
+        if (FProgram) FProgram->SoundOutputNotice(Text);
+    };
     FSound = std::make_unique<TWin32SoundOutput>(std::move(SoundOptions));
     FControls = std::make_unique<TWin32ControlHost>(*this, *FProgram, FMainWnd);
     // Device broadcasts reach the program from its settings on.

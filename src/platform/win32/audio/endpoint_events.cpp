@@ -70,6 +70,9 @@ HRESULT STDMETHODCALLTYPE TDeviceCallback::OnDefaultDeviceChanged(EDataFlow Flow
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE TDeviceCallback::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) {
+HRESULT STDMETHODCALLTYPE TDeviceCallback::OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY Key) {
+    // Which device it is is not known here without an endpoint call; a format
+    // change of another device only costs one reading of the channel map.
+    if (IsEqualPropertyKey(Key, PKEY_AudioEngine_DeviceFormat)) FEvents->Raise(FEvents->FormatChanged);
     return S_OK;
 }

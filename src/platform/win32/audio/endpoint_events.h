@@ -1,8 +1,10 @@
 #pragma once
 // The system's audio notifications arrive on threads of its own, where no
 // endpoint call may be made and nothing may block. The two callback objects
-// below only raise a flag in TEndpointEvents and wake the GUI thread, which
-// then does the work (TEndpointOutput::ProcessNotifications).
+// below only raise a flag in TEndpointEvents and wake the thread that owns the
+// endpoint, which then does the work (TEndpointOutput::ProcessNotifications).
+// They may still arrive after the endpoint is gone: they hold only the shared
+// flags, never the endpoint.
 #include <windows.h>
 
 #include <endpointvolume.h>
@@ -15,12 +17,13 @@
 struct TEndpointEvents {
     // Marks the writes of this program, whose notifications are not news.
     GUID OwnContext{};
-    // Asks the GUI thread to process the flags. Called on a system thread;
-    // must not block. Set once, before any callback is registered.
+    // Asks the endpoint's thread to process the flags. Called on a system
+    // thread; must not block. Set once, before any callback is registered.
     std::function<void()> Wake;
 
     std::atomic<bool> VolumeChanged{false};        // changed by someone else
     std::atomic<bool> DefaultDeviceChanged{false}; // the default render endpoint
+    std::atomic<bool> FormatChanged{false};        // a device's format (speaker layout)
 
     // Raise a flag; the first raise after the flag was taken wakes the GUI
     // thread, later ones ride along with it.
@@ -45,7 +48,8 @@ private:
     std::shared_ptr<TEndpointEvents> FEvents;
 };
 
-// Device notifications: only a new default console render endpoint matters.
+// Device notifications: a new default console render endpoint, and a new
+// device format (the speaker layout changed without a new device).
 class TDeviceCallback final : public IMMNotificationClient {
 public:
     explicit TDeviceCallback(std::shared_ptr<TEndpointEvents> Events);

@@ -8,6 +8,7 @@
 #include <mmsystem.h>
 #include <propidl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -26,12 +27,20 @@ uint32_t MaskOfFormat(const WAVEFORMATEX& Format, size_t Size, uint32_t Channels
     return reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(Format).dwChannelMask;
 }
 
+// A refusal of what was asked, not a sign that the objects are lost: no
+// channel by that number, no endpoint at all, a call not implemented.
+bool IsRefusal(HRESULT Result) {
+    return Result == E_INVALIDARG || Result == E_NOTFOUND || Result == E_NOTIMPL;
+}
+
 } // namespace
 
 HRESULT CreateSystemEnumerator(IMMDeviceEnumerator** Enumerator) {
     return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
                             __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(Enumerator));
 }
+
+const char* const CannotRouteNotice = "当前声音设备只有一个声道，无法分开左右声道。";
 
 uint32_t MmResultFromHresult(HRESULT Result) {
     if (SUCCEEDED(Result)) return MMSYSERR_NOERROR;
@@ -63,16 +72,25 @@ TEndpointOutput::TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::funct
 }
 
 TEndpointOutput::~TEndpointOutput() {
-    Close();
-    if (FEnumerator && FDeviceCallbackRegistered)
-        FEnumerator->UnregisterEndpointNotificationCallback(FDeviceCallback.Get());
+    DropAll();
 }
 
 void TEndpointOutput::Close() {
     if (FVolume && FVolumeCallbackRegistered) FVolume->UnregisterControlChangeNotify(FVolumeCallback.Get());
     FVolumeCallbackRegistered = false;
     FVolume.Reset();
+    FDevice.Reset();
     FSides.clear();
+}
+
+void TEndpointOutput::DropAll() {
+    Close();
+    // A dead service's answer to the unregistration does not matter: the
+    // registration died with it.
+    if (FEnumerator && FDeviceCallbackRegistered)
+        FEnumerator->UnregisterEndpointNotificationCallback(FDeviceCallback.Get());
+    FDeviceCallbackRegistered = false;
+    FEnumerator.Reset();
 }
 
 HRESULT TEndpointOutput::Open() {
@@ -89,33 +107,51 @@ HRESULT TEndpointOutput::Open() {
         FDeviceCallbackRegistered =
             SUCCEEDED(FEnumerator->RegisterEndpointNotificationCallback(FDeviceCallback.Get()));
     }
-    TComPtr<IMMDevice> Device;
-    Result = FEnumerator->GetDefaultAudioEndpoint(eRender, eConsole, Device.Put());
-    if (FAILED(Result)) return Result;
-    if (!Device) return E_NOTFOUND;
+    Result = FEnumerator->GetDefaultAudioEndpoint(eRender, eConsole, FDevice.Put());
+    if (SUCCEEDED(Result) && !FDevice) Result = E_NOTFOUND;
     TComPtr<IAudioEndpointVolume> Volume;
-    Result =
-        Device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_INPROC_SERVER, nullptr, Volume.PutVoid());
-    if (FAILED(Result)) return Result;
-    if (!Volume) return E_POINTER;
-    UINT Channels = 0;
-    Result = Volume->GetChannelCount(&Channels);
-    if (FAILED(Result)) return Result;
-    if (Channels == 0) return E_NOTIMPL;
-    float Probe = 0;
-    Result = Volume->GetChannelVolumeLevelScalar(0, &Probe);
-    if (FAILED(Result)) return Result;
-
-    FSides = ChannelSides(ReadChannelMask(*Device.Get(), Channels), Channels);
-    FVolume = std::move(Volume);
-    // Without volume notifications routing holds until someone else changes
-    // the volume; the commands themselves still work.
+    if (SUCCEEDED(Result))
+        Result = FDevice->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_INPROC_SERVER, nullptr,
+                                   Volume.PutVoid());
+    if (SUCCEEDED(Result) && !Volume) Result = E_POINTER;
+    if (SUCCEEDED(Result)) {
+        FVolume = std::move(Volume);
+        Result = ReadMap();
+    }
+    if (SUCCEEDED(Result)) {
+        float Probe = 0;
+        Result = FVolume->GetChannelVolumeLevelScalar(0, &Probe);
+    }
+    if (FAILED(Result)) {
+        if (IsRefusal(Result) || Result == AUDCLNT_E_DEVICE_INVALIDATED)
+            Close();
+        else
+            DropAll();
+        return Result;
+    }
+    // Without volume notifications routing holds until the next call; the
+    // commands themselves still work.
     FVolumeCallbackRegistered = SUCCEEDED(FVolume->RegisterControlChangeNotify(FVolumeCallback.Get()));
+    // The level of an endpoint opened anew is news, the first one's is what
+    // the program starts from.
+    if (FEverOpened) FLevelNews = true;
+    FEverOpened = true;
+    Reapply();
     return S_OK;
 }
 
 HRESULT TEndpointOutput::Ready() {
     return FVolume ? S_OK : Open();
+}
+
+HRESULT TEndpointOutput::ReadMap() {
+    UINT Channels = 0;
+    const HRESULT Result = FVolume->GetChannelCount(&Channels);
+    if (FAILED(Result)) return Result;
+    if (Channels == 0) return E_NOTIMPL;
+    FSides = ChannelSides(ReadChannelMask(*FDevice.Get(), Channels), Channels);
+    if (HasSides(FSides)) FCannotRouteTold = false;
+    return S_OK;
 }
 
 uint32_t TEndpointOutput::ReadChannelMask(IMMDevice& Device, uint32_t Channels) {
@@ -147,23 +183,39 @@ uint32_t TEndpointOutput::ReadChannelMask(IMMDevice& Device, uint32_t Channels) 
     return 0; // the usual layout for the count
 }
 
+void TEndpointOutput::NoteCannotRoute() {
+    if (FCannotRouteTold) return;
+    FCannotRouteTold = true;
+    FNotices.push_back(CannotRouteNotice);
+}
+
 template <class TCall> HRESULT TEndpointOutput::OnEndpoint(TCall Call) {
     ProcessNotifications();
     HRESULT Result = Ready();
     if (FAILED(Result)) return Result;
     Result = Call(*FVolume.Get());
-    if (Result == AUDCLNT_E_DEVICE_INVALIDATED) {
-        // The endpoint was removed or disabled: try the default one once.
+    if (Result == E_INVALIDARG) {
+        // A channel that is no longer there: the layout changed under us.
+        Result = ReadMap();
+        if (SUCCEEDED(Result)) Result = Call(*FVolume.Get());
+    } else if (FAILED(Result) && !IsRefusal(Result)) {
+        // The endpoint went away (removed, disabled), or the service behind
+        // every object did (restarted, stopped: the old objects answer
+        // anything but that). Once more on objects made anew.
+        if (Result != AUDCLNT_E_DEVICE_INVALIDATED) DropAll();
         Result = Open();
         if (SUCCEEDED(Result)) Result = Call(*FVolume.Get());
     }
+    if (FAILED(Result) && !IsRefusal(Result)) DropAll();
     return Result;
 }
 
-HRESULT TEndpointOutput::WriteWord(uint32_t Word) {
-    return OnEndpoint([&](IAudioEndpointVolume& Volume) {
-        const std::vector<float> Scalars = ChannelScalars(FSides, Word);
+HRESULT TEndpointOutput::WriteChannels(IAudioEndpointVolume& Volume, uint32_t Word) {
+    const std::vector<float> Scalars = ChannelScalars(FSides, Word);
+    // Silence first, so that no moment sounds on a side meant to be silent.
+    for (const bool Silent : {true, false}) {
         for (UINT I = 0; I < Scalars.size(); ++I) {
+            if ((Scalars[I] == 0.0f) != Silent) continue;
             // Each write is announced to every client: one that changes
             // nothing is left out.
             float Now = 0;
@@ -173,12 +225,50 @@ HRESULT TEndpointOutput::WriteWord(uint32_t Word) {
             const HRESULT Set = Volume.SetChannelVolumeLevelScalar(I, Scalars[I], &FEvents->OwnContext);
             if (FAILED(Set)) return Set;
         }
+    }
+    return S_OK;
+}
+
+HRESULT TEndpointOutput::Reapply() {
+    if (FSilent == TSilentSide::None || !FVolume) return S_OK;
+    if (!HasSides(FSides)) {
+        NoteCannotRoute();
         return S_OK;
+    }
+    std::vector<float> Scalars(FSides.size(), 0.0f);
+    for (UINT I = 0; I < Scalars.size(); ++I) {
+        const HRESULT Get = FVolume->GetChannelVolumeLevelScalar(I, &Scalars[I]);
+        if (FAILED(Get)) return Get;
+    }
+    const uint32_t Word = PackedWordFromScalars(FSides, Scalars);
+    const uint32_t Loudest = std::max(Word & 0xFFFF, Word >> 16);
+    return WriteChannels(*FVolume.Get(), KeptRoutingWord(FSilent, Loudest));
+}
+
+HRESULT TEndpointOutput::WriteWord(uint32_t Word) {
+    const TSilentSide Silent = SilentSideOfWord(Word);
+    const HRESULT Result = OnEndpoint([&](IAudioEndpointVolume& Volume) {
+        if (HasSides(FSides)) return WriteChannels(Volume, Word);
+        // One channel: it cannot be routed, so it takes the louder side's
+        // level rather than fall silent.
+        if (Silent != TSilentSide::None) NoteCannotRoute();
+        return WriteChannels(Volume, KeptRoutingWord(TSilentSide::None, std::max(Word & 0xFFFF, Word >> 16)));
     });
+    if (SUCCEEDED(Result)) FSilent = Silent;
+    return Result;
 }
 
 HRESULT TEndpointOutput::ReadWord(uint32_t& Word) {
     return OnEndpoint([&](IAudioEndpointVolume& Volume) {
+        // A speaker layout changed without notice shows in the count.
+        UINT Channels = 0;
+        HRESULT Result = Volume.GetChannelCount(&Channels);
+        if (FAILED(Result)) return Result;
+        if (Channels != FSides.size()) {
+            Result = ReadMap();
+            if (SUCCEEDED(Result)) Result = Reapply();
+            if (FAILED(Result)) return Result;
+        }
         std::vector<float> Scalars(FSides.size(), 0.0f);
         for (UINT I = 0; I < Scalars.size(); ++I) {
             const HRESULT Get = Volume.GetChannelVolumeLevelScalar(I, &Scalars[I]);
@@ -192,20 +282,45 @@ HRESULT TEndpointOutput::ReadWord(uint32_t& Word) {
 HRESULT TEndpointOutput::SetMaster(uint32_t Level) {
     if (Level > 65535) return E_INVALIDARG;
     return OnEndpoint([&](IAudioEndpointVolume& Volume) {
+        // The master would raise the silent side before it could be put back.
+        if (FSilent != TSilentSide::None && HasSides(FSides))
+            return WriteChannels(Volume, KeptRoutingWord(FSilent, Level));
         return Volume.SetMasterVolumeLevelScalar(ScalarFromLevel(Level), &FEvents->OwnContext);
     });
 }
 
 void TEndpointOutput::ProcessNotifications() {
-    if (FEvents->DefaultDeviceChanged.exchange(false)) {
-        FEvents->VolumeChanged.exchange(false); // the new endpoint gets the routing as it opens
-        // On failure the next call tries again.
-        if (SUCCEEDED(Open())) FLevelNews = true;
+    const bool NewDefault = FEvents->DefaultDeviceChanged.exchange(false);
+    const bool NewFormat = FEvents->FormatChanged.exchange(false);
+    const bool Changed = FEvents->VolumeChanged.exchange(false);
+    if (NewDefault) {
+        // The new endpoint gets the routing as it opens; on failure the next
+        // call tries again.
+        Open();
         return;
     }
-    if (FEvents->VolumeChanged.exchange(false)) FLevelNews = true;
+    if (!FVolume) return;
+    HRESULT Result = S_OK;
+    if (NewFormat) Result = ReadMap();
+    if (SUCCEEDED(Result) && (NewFormat || Changed)) Result = Reapply();
+    if (FAILED(Result) && !IsRefusal(Result)) {
+        if (Result == AUDCLNT_E_DEVICE_INVALIDATED)
+            Open();
+        else
+            DropAll();
+    }
+    if (NewFormat || Changed) FLevelNews = true;
+}
+
+void TEndpointOutput::Recheck() {
+    if (FSilent == TSilentSide::None) return;
+    OnEndpoint([&](IAudioEndpointVolume&) { return Reapply(); });
 }
 
 bool TEndpointOutput::TakeLevelNews() {
     return std::exchange(FLevelNews, false);
+}
+
+std::vector<std::string> TEndpointOutput::TakeNotices() {
+    return std::exchange(FNotices, {});
 }

@@ -29,8 +29,8 @@ TNotifyWindow::~TNotifyWindow() {
     }
 }
 
-bool TNotifyWindow::Post() const {
-    return FHandle && PostMessageW(FHandle, wmRunPosted, 0, 0);
+bool TNotifyWindow::PostTo(HWND Window) {
+    return Window && PostMessageW(Window, wmRunPosted, 0, 0);
 }
 
 LRESULT CALLBACK TNotifyWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {

@@ -17,7 +17,11 @@ public:
     bool IsValid() const { return FHandle != nullptr; }
     HWND Handle() const { return FHandle; }
     // Safe from any thread and never blocks. False when the window is gone.
-    bool Post() const;
+    bool Post() const { return PostTo(FHandle); }
+    // The same by the window's handle alone, for a caller on another thread
+    // that must not reach this object, which may be gone by then: a handle
+    // of a destroyed window only makes the post fail.
+    static bool PostTo(HWND Window);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);

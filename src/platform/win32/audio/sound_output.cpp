@@ -44,24 +44,27 @@ std::wstring Utf8ToWide(const std::string& Text, bool& Ok) {
 TWin32SoundOutput::TWin32SoundOutput(TWin32SoundOptions Options)
     : FWinmm(Options.Winmm ? Options.Winmm : &SystemWinmmApi()),
       FModule(Options.Module ? Options.Module : GetModuleHandleW(nullptr)),
-      FLevelChanged(std::move(Options.LevelChanged)), FBackend(Options.Backend) {
+      FLevelChanged(std::move(Options.LevelChanged)), FNotice(std::move(Options.Notice)),
+      FBackend(Options.Backend) {
     if (FBackend == TSoundBackend::Automatic) {
         const DWORD Version = Options.SystemVersion ? Options.SystemVersion : GetVersion();
         FBackend = IsVistaOrLater(Version) ? TSoundBackend::Endpoint : TSoundBackend::Legacy;
     }
     if (FBackend != TSoundBackend::Endpoint) return;
 
+    // The GUI thread's calls of the shell (opening a file or a link) want an
+    // apartment; the endpoint's thread joins its own.
     FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     std::function<void()> Wake = std::move(Options.Wake);
     if (!Wake) {
         FNotifyWindow = std::make_unique<TNotifyWindow>([this] { ProcessNotifications(); });
-        // The window outlives the endpoint, whose destruction ends the callbacks.
-        const TNotifyWindow* Window = FNotifyWindow.get();
-        if (Window->IsValid()) Wake = [Window] { Window->Post(); };
+        // By the handle, never the object: a post that comes too late finds
+        // no window rather than freed memory.
+        if (FNotifyWindow->IsValid()) Wake = [Window = FNotifyWindow->Handle()] { TNotifyWindow::PostTo(Window); };
     }
     TEnumeratorFactory Factory = Options.CreateEnumerator ? std::move(Options.CreateEnumerator)
                                                           : TEnumeratorFactory(&CreateSystemEnumerator);
-    FEndpoint = std::make_unique<TEndpointOutput>(std::move(Factory), std::move(Wake));
+    FEndpoint = std::make_unique<TEndpointWorker>(std::move(Factory), std::move(Wake), Options.CheckInterval);
     uint32_t Code = 0;
     EndpointReady(Code); // opens it now, so that routing holds from the start
 }
@@ -78,9 +81,14 @@ void TWin32SoundOutput::UseFallback() {
     FEndpoint.reset();
 }
 
+HRESULT TWin32SoundOutput::OnEndpoint(TEndpointWorker::TCall Call, uint32_t& Value) {
+    return FEndpoint->Run(std::move(Call), Value);
+}
+
 bool TWin32SoundOutput::EndpointReady(uint32_t& Code) {
     if (FBackend != TSoundBackend::Endpoint) return false;
-    const HRESULT Result = FEndpoint->Ready();
+    uint32_t Unused = 0;
+    const HRESULT Result = OnEndpoint([](TEndpointOutput& Endpoint, uint32_t&) { return Endpoint.Ready(); }, Unused);
     if (Result == E_NOTIMPL || Result == REGDB_E_CLASSNOTREG) {
         // No channel volumes (or no endpoint API at all): the caller goes on
         // with the fallback.
@@ -93,7 +101,8 @@ bool TWin32SoundOutput::EndpointReady(uint32_t& Code) {
 
 void TWin32SoundOutput::ProcessNotifications() {
     if (FBackend != TSoundBackend::Endpoint) return;
-    FEndpoint->ProcessNotifications();
+    for (const std::string& Text : FEndpoint->TakeNotices())
+        if (FNotice) FNotice(Text);
     if (FEndpoint->TakeLevelNews() && FLevelChanged) FLevelChanged();
 }
 
@@ -151,7 +160,9 @@ uint32_t TWin32SoundOutput::WaveOutReadVolume(uint32_t Device, uint32_t& Volume)
         uint32_t Code = 0;
         if (EndpointReady(Code)) {
             uint32_t Word = 0;
-            const HRESULT Result = FEndpoint->ReadWord(Word);
+            const HRESULT Result =
+                OnEndpoint([](TEndpointOutput& Endpoint, uint32_t& Value) { return Endpoint.ReadWord(Value); },
+                           Word);
             if (Result != E_NOTIMPL) {
                 if (SUCCEEDED(Result)) Volume = Word;
                 return MmResultFromHresult(Result);
@@ -174,7 +185,9 @@ uint32_t TWin32SoundOutput::WaveOutWriteVolume(uint32_t Device, uint32_t Volume)
         if (Device != 0) return MMSYSERR_BADDEVICEID;
         uint32_t Code = 0;
         if (EndpointReady(Code)) {
-            const HRESULT Result = FEndpoint->WriteWord(Volume);
+            uint32_t Unused = 0;
+            const HRESULT Result = OnEndpoint(
+                [Volume](TEndpointOutput& Endpoint, uint32_t&) { return Endpoint.WriteWord(Volume); }, Unused);
             if (Result != E_NOTIMPL) return MmResultFromHresult(Result);
             UseFallback();
         } else if (FBackend == TSoundBackend::Endpoint) {
@@ -220,7 +233,9 @@ uint32_t TWin32SoundOutput::WriteMasterLevel(uint16_t Level) {
     if (FBackend == TSoundBackend::Endpoint) {
         uint32_t Code = 0;
         if (EndpointReady(Code)) {
-            const HRESULT Result = FEndpoint->SetMaster(Level);
+            uint32_t Unused = 0;
+            const HRESULT Result = OnEndpoint(
+                [Level](TEndpointOutput& Endpoint, uint32_t&) { return Endpoint.SetMaster(Level); }, Unused);
             if (Result != E_NOTIMPL) return MmResultFromHresult(Result);
             UseFallback();
         } else if (FBackend == TSoundBackend::Endpoint) {
@@ -248,8 +263,7 @@ bool TWin32SoundOutput::WriteLevels(const TSideLevels& Levels) {
 }
 
 bool TWin32SoundOutput::HasSides() {
-    if (FBackend == TSoundBackend::Endpoint && FEndpoint && FEndpoint->IsOpen())
-        return ::HasSides(FEndpoint->Sides());
+    if (FBackend == TSoundBackend::Endpoint && FEndpoint) return FEndpoint->HasSides();
     return true;
 }
 

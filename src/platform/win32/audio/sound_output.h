@@ -11,7 +11,8 @@
 // - Endpoint (Vista and later): there a device's wave volume is only this
 //   program's share of the mix, so "wave output device 0" is the default
 //   render endpoint (TEndpointOutput) and "the speakers volume control of
-//   mixer 0" its master volume.
+//   mixer 0" its master volume. The endpoint lives on a thread of its own
+//   (TEndpointWorker), which keeps the routing while the GUI thread is busy.
 // - Fallback, where neither works (Wine has no channel volumes on the
 //   endpoint and no wave volume by device identifier): the volume of a wave
 //   handle opened for the purpose and kept open, and the mixer by identifier.
@@ -21,6 +22,7 @@
 // identifier's volume is refused as not supported.
 #include "ports/sound_port.h"
 #include "platform/win32/audio/endpoint_output.h"
+#include "platform/win32/audio/endpoint_worker.h"
 #include "platform/win32/audio/notify_window.h"
 #include "platform/win32/audio/winmm_api.h"
 
@@ -28,10 +30,12 @@
 
 #include <mmsystem.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class TSoundBackend { Automatic, Legacy, Endpoint, Fallback };
 
@@ -44,9 +48,9 @@ struct TWin32SoundOptions {
     TWinmmApi* Winmm = nullptr;
     // Makes the device enumerator; empty: the system's.
     TEnumeratorFactory CreateEnumerator;
-    // Called on a system thread when ProcessNotifications has work; must not
-    // block. Empty: a message to a hidden window of the calling thread, whose
-    // message loop then runs ProcessNotifications.
+    // Called on the endpoint's thread when ProcessNotifications has work;
+    // must not block. Empty: a message to a hidden window of the calling
+    // thread, whose message loop then runs ProcessNotifications.
     std::function<void()> Wake;
     // The module whose sound resources are played; null: the executable.
     HMODULE Module = nullptr;
@@ -55,13 +59,20 @@ struct TWin32SoundOptions {
     // elsewhere (the volume keys, the system's flyout) or a new default
     // endpoint was taken. The program's own writes are no news.
     std::function<void()> LevelChanged;
+    // Called from ProcessNotifications with a text the user should read (the
+    // endpoint cannot be routed).
+    std::function<void(const std::string& Text)> Notice;
+    // How often a routing kept is checked on the endpoint (made again when
+    // it failed) without a notification.
+    std::chrono::milliseconds CheckInterval{1000};
 };
 
 class TWin32SoundOutput : public TSoundPort {
 public:
-    // Construct on the GUI thread; every method is called on it. For the
-    // endpoint the thread joins COM's apartment-threaded model for the
-    // object's life (a thread already in COM stays as it is).
+    // Construct on the GUI thread; every method is called on it. The thread
+    // joins COM's apartment-threaded model for the object's life (a thread
+    // already in COM stays as it is); the endpoint's own thread is in the
+    // multithreaded one.
     explicit TWin32SoundOutput(TWin32SoundOptions Options = {});
     ~TWin32SoundOutput() override;
     TWin32SoundOutput(const TWin32SoundOutput&) = delete;
@@ -90,9 +101,8 @@ public:
     // name; never the system's default sound when the resource is missing.
     bool PlayResourceSound(const std::string& Name, uint32_t Flags);
 
-    // Runs what the system's notifications asked for (Wake) and reports a
-    // change of the level (LevelChanged). Harmless when nothing waits; the
-    // other methods do the work first as well, and leave the report to this.
+    // Reports what the endpoint's thread found (Wake): a change of the level
+    // (LevelChanged) and notices (Notice). Harmless when nothing waits.
     void ProcessNotifications();
 
 private:
@@ -103,6 +113,8 @@ private:
     // Readies the endpoint; false (with Code) when the call cannot go on
     // there. Gives way to the fallback when the endpoint cannot do it.
     bool EndpointReady(uint32_t& Code);
+    // Runs Call on the endpoint's thread.
+    HRESULT OnEndpoint(TEndpointWorker::TCall Call, uint32_t& Value);
 
     // Sets the speakers volume of winmm's mixer 0: its volume control looked
     // up by component and control type, then given the level.
@@ -111,10 +123,10 @@ private:
     TWinmmApi* FWinmm;
     HMODULE FModule;
     std::function<void()> FLevelChanged;
+    std::function<void(const std::string&)> FNotice;
     TSoundBackend FBackend;
     bool FComInitialized = false;
     HWAVEOUT FHandle = nullptr;
-    // The window must outlive the endpoint, whose callbacks post to it.
     std::unique_ptr<TNotifyWindow> FNotifyWindow;
-    std::unique_ptr<TEndpointOutput> FEndpoint;
+    std::unique_ptr<TEndpointWorker> FEndpoint;
 };
