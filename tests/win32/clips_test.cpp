@@ -125,7 +125,8 @@ TEST(Clips, OneThatCannotBePlayedIsReportedOnce) {
 TEST(Clips, TheSystemPlaysThemForTheirLength) {
     std::vector<std::string> Reports;
     TWin32Clips Clips(
-        nullptr, [](const wchar_t* Sound, HMODULE Module, DWORD Flags) { return PlaySoundW(Sound, Module, Flags); },
+        nullptr,
+        [](const wchar_t* Sound, HMODULE Module, DWORD Flags) { return PlaySoundW(Sound, Module, Flags); },
         [&](const std::string& Text) { Reports.push_back(Text); });
     const DWORD Start = GetTickCount();
     ASSERT_TRUE(Clips.Play("t01", true)) << "no audio device: run the tests under scripts/with-desktop";

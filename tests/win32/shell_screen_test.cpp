@@ -95,8 +95,8 @@ TEST(Screens, TheBarLiesAlongTheBottomOfTheWorkAreaItIsGiven) {
 }
 
 TEST(Screens, TheForegroundWindowsMonitorGivesTheWorkArea) {
-    const HWND Window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
-                                        nullptr, nullptr, nullptr, nullptr);
+    const HWND Window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                        100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(Window, nullptr);
     SetForegroundWindow(Window);
     const TWorkArea Work = ForegroundWorkArea();

@@ -263,8 +263,8 @@ public:
                 if (Canvas.Pen.Style == TPenStyle::Dot) Style = PS_ALTERNATE;
                 if (Canvas.Pen.Style == TPenStyle::Dash) Style = PS_DASH;
                 FPen = Style == PS_SOLID && (Canvas.Pen.Width > 1 || Scaled)
-                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, std::max(Canvas.Pen.Width, 1), &Brush,
-                                          0, nullptr)
+                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT,
+                                          std::max(Canvas.Pen.Width, 1), &Brush, 0, nullptr)
                            : ExtCreatePen(PS_COSMETIC | Style, 1, &Brush, 0, nullptr);
                 FOldPen = SelectObject(DC, FPen);
             }

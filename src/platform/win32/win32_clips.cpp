@@ -28,7 +28,8 @@ bool TWin32Clips::Play(const std::string& Name, bool Wait) {
     if (!Bytes) return Failed(Name, "the program does not carry it");
     auto Pcm = std::make_unique<std::string>();
     try {
-        *Pcm = PcmWaveFile(DecodeWave(std::string(static_cast<const char*>(Bytes), SizeofResource(FModule, Found))));
+        *Pcm = PcmWaveFile(
+            DecodeWave(std::string(static_cast<const char*>(Bytes), SizeofResource(FModule, Found))));
     } catch (const EError& Error) {
         return Failed(Name, Error.what());
     }

@@ -114,15 +114,15 @@ void TWin32ControlHost::CreateNatives() {
         if (auto* Combo = As<TFlatComboBox>(Control)) {
             const DWORD Style = Combo->Style() == TComboStyle::DropDownList ? CBS_DROPDOWNLIST
                                                                             : CBS_DROPDOWN | CBS_AUTOHSCROLL;
-            Window = CreateWindowExW(0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, 0, 0, 0, 0, FMain, Menu,
-                                     FPlatform.Instance(), nullptr);
+            Window = CreateWindowExW(0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, 0, 0, 0, 0, FMain,
+                                     Menu, FPlatform.Instance(), nullptr);
             for (const std::string& Item : Combo->Items)
                 SendMessageW(Window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(Item).c_str()));
         } else {
             const bool Edit = As<TFlatEdit>(Control) != nullptr;
             Window = CreateWindowExW(0, Edit ? WC_EDITW : DATETIMEPICK_CLASSW, L"",
-                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT), 0, 0, 0, 0,
-                                     FMain, Menu, FPlatform.Instance(), nullptr);
+                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT), 0, 0, 0,
+                                     0, FMain, Menu, FPlatform.Instance(), nullptr);
         }
         FNatives.push_back({Control, Window, R});
         PlaceNative(FNatives.back());
@@ -152,8 +152,8 @@ void TWin32ControlHost::PlaceNative(const TNative& Native) {
         SendMessageW(Native.Window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                      R.Height() - ScaledToDpi(8, D));
     } else {
-        MoveWindow(Native.Window, R.Left + Inset, R.Top + Inset, R.Width() - 2 * Inset, R.Height() - 2 * Inset,
-                   TRUE);
+        MoveWindow(Native.Window, R.Left + Inset, R.Top + Inset, R.Width() - 2 * Inset,
+                   R.Height() - 2 * Inset, TRUE);
     }
 }
 
@@ -347,7 +347,8 @@ void TWin32ControlHost::ShowHint(const std::string& Text, int, int) {
     }
     ReleaseDC(FHintWnd, DC);
     Size = {ScaledToDpi(Size.X, FHintDpi), ScaledToDpi(Size.Y, FHintDpi)};
-    const TPoint At = PlaceHint({Cursor.x, Cursor.y}, SystemMetricForDpi(SM_CYCURSOR, FHintDpi), Work.Area, Size);
+    const TPoint At =
+        PlaceHint({Cursor.x, Cursor.y}, SystemMetricForDpi(SM_CYCURSOR, FHintDpi), Work.Area, Size);
     SetWindowPos(FHintWnd, HWND_TOPMOST, At.X, At.Y, Size.X, Size.Y, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(FHintWnd, nullptr, FALSE);
 }
@@ -409,12 +410,11 @@ bool TWin32ControlHost::HandleMessage(UINT Msg, WPARAM W, LPARAM L, LRESULT& Res
     case WM_ERASEBKGND:
         Result = 1;
         return true;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
         if (!FTrackingLeave) {
             TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, FMain, 0};
             FTrackingLeave = TrackMouseEvent(&Track) != FALSE;
         }
-    {
         const TPoint At = Units(GET_X_LPARAM(L), GET_Y_LPARAM(L));
         FRouter->MouseMove(At.X, At.Y, (W & MK_LBUTTON) != 0);
         return true;

@@ -23,7 +23,10 @@ uint32_t TWin32Platform::WriteMasterLevel(uint16_t Level) {
 bool TWin32Platform::PlayClip(const std::string& Name, bool Wait) {
     if (!FClips)
         FClips = std::make_unique<TWin32Clips>(
-            FInstance, [](const wchar_t* Sound, HMODULE Module, DWORD Flags) { return PlaySoundW(Sound, Module, Flags); },
+            FInstance,
+            [](const wchar_t* Sound, HMODULE Module, DWORD Flags) {
+                return PlaySoundW(Sound, Module, Flags);
+            },
             [this](const std::string& Text) { ReportWithoutBox(Text); });
     return FClips->Play(Name, Wait);
 }

@@ -173,8 +173,8 @@ void TWin32Platform::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
             TGdiCanvas Canvas(Draw.hDC, FMenuDpi);
             const RECT& P = Draw.rcItem;
             const TRect R = UnscaledFromDpi({P.left, P.top, P.right, P.bottom}, FMenuDpi);
-            Canvas.DrawBitmap(R.Left + (R.Width() - Picture->Width) / 2, R.Top + (R.Height() - Picture->Height) / 2,
-                              *Picture);
+            Canvas.DrawBitmap(R.Left + (R.Width() - Picture->Width) / 2,
+                              R.Top + (R.Height() - Picture->Height) / 2, *Picture);
         }
         return;
     }

@@ -8,8 +8,8 @@
 #include "platform/win32/win32_message_filter.h"
 #include "platform/win32/win32_text.h"
 #include "program/program.h"
-#include "ui/main_window/uwavvolume.h" // the program's names
 #include "ui/controls/form.h"
+#include "ui/main_window/uwavvolume.h" // the program's names
 
 #include <commctrl.h>
 
