@@ -377,15 +377,16 @@ wait "$player_pid" 2>/dev/null
     check "at 150 % the main window's client area is 660 x 365 (is $1 x $2)" test "$1x$2" = 660x365
     set -- $(probe workarea)
     dpi_bottom=$4
-    if bar=$(probe notice-time "$class" 0x0312 0 0x00250004 "左声道" 6000); then
+    # Shift+Right: the settings file of the run above has Shift+Left unticked.
+    if bar=$(probe notice-time "$class" 0x0312 0 0x00270004 "右声道" 6000); then
       set -- $bar
       check "at 150 % the notice bar is 35 pixels high on the bottom of the work area" \
         test "$(($4 - $2)) $4" = "35 $dpi_bottom"
     else
       fail "at 150 % a hotkey message shows the notice"
     fi
-    probe post "$class" 0x0312 0 0x00250004
-    probe wait-title "左声道" 3000 >/dev/null && sleep 0.2
+    probe post "$class" 0x0312 0 0x00270004
+    probe wait-title "右声道" 3000 >/dev/null && sleep 0.2
     screenshot notice-150 0 $((dpi_bottom - 50)) 400 50
     show_main
     set -- $(probe client-origin "$class") $(probe client-size "$class")
