@@ -90,8 +90,11 @@ public:
 
     // The width of the primary screen in pixels.
     virtual int PrimaryScreenWidth() = 0;
-    // The primary screen's work area (the screen without the taskbar), in
-    // screen pixels; right and bottom exclusive.
+    // The work area (the screen without the taskbar) the notice bar goes on:
+    // the primary screen's, or where the system can tell, that of the screen
+    // holding the window the user works in; in the units the views are laid
+    // out in (screen pixels at the lowest density); right and bottom
+    // exclusive.
     virtual void WorkArea(int& Left, int& Top, int& Right, int& Bottom) = 0;
 
     // ---- The notice bar's view -------------------------------------------------

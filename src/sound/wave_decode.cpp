@@ -157,21 +157,24 @@ bool IsImaAdpcm(const std::string& Bytes) {
 
 } // namespace
 
-std::string WaveAsPcm(const std::string& Bytes) {
-    if (!IsImaAdpcm(Bytes)) return Bytes;
-    TWaveSound Sound;
-    try {
-        Sound = DecodeWave(Bytes);
-    } catch (const EError&) {
-        return Bytes; // a damaged file: the caller's reader refuses it
-    }
+std::string PcmWaveFile(const TWaveSound& Sound) {
     const uint32_t DataSize = static_cast<uint32_t>(Sound.Samples.size() * 2);
     const uint16_t BlockAlign = static_cast<uint16_t>(Sound.Channels * 2);
     std::string File = "RIFF" + LeBytes(36 + DataSize, 4) + "WAVEfmt " + LeBytes(16, 4) +
                        LeBytes(WaveFormatPcm, 2) + LeBytes(Sound.Channels, 2) + LeBytes(Sound.SampleRate, 4) +
                        LeBytes(Sound.SampleRate * BlockAlign, 4) + LeBytes(BlockAlign, 2) + LeBytes(16, 2) +
                        "data" + LeBytes(DataSize, 4);
+    File.reserve(File.size() + DataSize);
     for (int16_t Sample : Sound.Samples)
         File += LeBytes(static_cast<uint16_t>(Sample), 2);
     return File;
+}
+
+std::string WaveAsPcm(const std::string& Bytes) {
+    if (!IsImaAdpcm(Bytes)) return Bytes;
+    try {
+        return PcmWaveFile(DecodeWave(Bytes));
+    } catch (const EError&) {
+        return Bytes; // a damaged file: the caller's reader refuses it
+    }
 }

@@ -21,6 +21,10 @@ struct TWaveSound {
 // reason for a file it cannot read (not WAVE, truncated, another encoding).
 TWaveSound DecodeWave(const std::string& Bytes);
 
+// The sound as a 16-bit PCM WAVE file with the canonical 44-byte header, for
+// a player that takes a whole file but should need no codec.
+std::string PcmWaveFile(const TWaveSound& Sound);
+
 // The same sound as a 16-bit PCM WAVE file when Bytes holds IMA ADPCM;
 // anything else (a damaged ADPCM file too) comes back unchanged, for the
 // caller's own reader to judge.

@@ -14,6 +14,8 @@
 //   probe wait-prefix TEXT MS        like wait-title for a title that starts with
 //                                     TEXT; prints the whole title first
 //   probe client-origin CLASS         print the screen position of the client area
+//   probe client-size CLASS           print the width and height of the client area
+//   probe dpi                         print the desktop's density (LOGPIXELSY)
 //   probe wait-untitled TEXT MS       wait until no visible window is titled TEXT;
 //                                     print the milliseconds waited
 //   probe notice-time CLASS MSG W L TEXT MS
@@ -121,6 +123,9 @@ LRESULT CALLBACK KeyWindowProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
 
 int Run(int Argc, char** Argv) {
     if (Argc < 2) return Usage();
+    // The probe sees the screen in its pixels at any density, as the program
+    // (which declares itself aware of it) lays its windows out in them.
+    SetProcessDPIAware();
     const std::string Command = Argv[1];
     if ((Command == "wait-window" || Command == "wait-gone") && Argc == 4) {
         const DWORD Start = GetTickCount();
@@ -222,6 +227,20 @@ int Run(int Argc, char** Argv) {
         POINT Origin{0, 0};
         ClientToScreen(Windows.front(), &Origin);
         std::printf("%ld %ld\n", Origin.x, Origin.y);
+        return 0;
+    }
+    if (Command == "client-size" && Argc == 3) {
+        const auto Windows = ByClass(Argv[2]);
+        if (Windows.empty()) return 1;
+        RECT R;
+        GetClientRect(Windows.front(), &R);
+        std::printf("%ld %ld\n", R.right, R.bottom);
+        return 0;
+    }
+    if (Command == "dpi" && Argc == 2) {
+        HDC Screen = GetDC(nullptr);
+        std::printf("%d\n", GetDeviceCaps(Screen, LOGPIXELSY));
+        ReleaseDC(nullptr, Screen);
         return 0;
     }
     if (Command == "answer" && Argc == 4) {

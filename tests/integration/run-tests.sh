@@ -363,6 +363,42 @@ wait "$tembrel_pid" 2>/dev/null
 kill "$player_pid" 2>/dev/null
 wait "$player_pid" 2>/dev/null
 
+# ---- At 150 % -------------------------------------------------------------------------
+# A prefix of its own whose desktop has 144 pixels to the inch: the program
+# declares itself aware of the density, so its windows are laid out larger
+# and drawn at the larger size, not stretched.
+(
+  failures=0
+  export WINEPREFIX="$work/prefix-144"
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  check "the desktop of the second prefix has 144 pixels to the inch" test "$(probe dpi)" = 144
+  if start_tembrel; then
+    set -- $(probe client-size "$class")
+    check "at 150 % the main window's client area is 660 x 365 (is $1 x $2)" test "$1x$2" = 660x365
+    set -- $(probe workarea)
+    dpi_bottom=$4
+    # Shift+Right: the settings file of the run above has Shift+Left unticked.
+    if bar=$(probe notice-time "$class" 0x0312 0 0x00270004 "右声道" 6000); then
+      set -- $bar
+      check "at 150 % the notice bar is 35 pixels high on the bottom of the work area" \
+        test "$(($4 - $2)) $4" = "35 $dpi_bottom"
+    else
+      fail "at 150 % a hotkey message shows the notice"
+    fi
+    probe post "$class" 0x0312 0 0x00270004
+    probe wait-title "右声道" 3000 >/dev/null && sleep 0.2
+    screenshot notice-150 0 $((dpi_bottom - 50)) 400 50
+    show_main
+    set -- $(probe client-origin "$class") $(probe client-size "$class")
+    screenshot main-window-150 "$1" "$2" "$3" "$4"
+    stop_tembrel
+  else
+    fail "the program starts at 150 %"
+  fi
+  exit "$failures"
+)
+failures=$((failures + $?))
+
 echo "# screenshots in $out"
 if [ "$failures" -gt 0 ]; then
   cp "$log" "$out/tembrel.log" 2>/dev/null

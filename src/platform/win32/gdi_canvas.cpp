@@ -250,7 +250,10 @@ HFONT FontHandle(const TFont& Font, bool Smooth) {
 
 class TGdiCanvas::TSelection {
 public:
-    TSelection(HDC DC, const TCanvas& Canvas, bool UsePen, bool UseBrush) : FDC(DC) {
+    // Scaled: the canvas draws at a density above its units, where a solid
+    // line is as wide as its width in units (a cosmetic pen would stay one
+    // pixel); dotted lines stay one pixel, the system has no wider dots.
+    TSelection(HDC DC, const TCanvas& Canvas, bool UsePen, bool UseBrush, bool Scaled) : FDC(DC) {
         if (UsePen) {
             if (Canvas.Pen.Style == TPenStyle::Clear) {
                 FOldPen = SelectObject(DC, GetStockObject(NULL_PEN));
@@ -259,9 +262,9 @@ public:
                 DWORD Style = PS_SOLID;
                 if (Canvas.Pen.Style == TPenStyle::Dot) Style = PS_ALTERNATE;
                 if (Canvas.Pen.Style == TPenStyle::Dash) Style = PS_DASH;
-                FPen = Style == PS_SOLID && Canvas.Pen.Width > 1
-                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, Canvas.Pen.Width, &Brush,
-                                          0, nullptr)
+                FPen = Style == PS_SOLID && (Canvas.Pen.Width > 1 || Scaled)
+                           ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT,
+                                          std::max(Canvas.Pen.Width, 1), &Brush, 0, nullptr)
                            : ExtCreatePen(PS_COSMETIC | Style, 1, &Brush, 0, nullptr);
                 FOldPen = SelectObject(DC, FPen);
             }
@@ -290,7 +293,16 @@ private:
     HGDIOBJ FOldBrush = nullptr;
 };
 
-TGdiCanvas::TGdiCanvas(HDC DC) : FDC(DC), FSavedDC(SaveDC(DC)) {}
+TGdiCanvas::TGdiCanvas(HDC DC, int Dpi) : FDC(DC), FSavedDC(SaveDC(DC)), FScaled(Dpi > 0 && Dpi != 96) {
+    // One transform scales everything drawn, text at the larger size of its
+    // face rather than a stretched picture of it; the painters' pixels stay
+    // theirs, so the same layout serves every density.
+    if (!FScaled) return;
+    SetGraphicsMode(DC, GM_ADVANCED);
+    const FLOAT Factor = static_cast<FLOAT>(Dpi) / 96.0f;
+    const XFORM Scale{Factor, 0, 0, Factor, 0, 0};
+    SetWorldTransform(DC, &Scale);
+}
 
 TGdiCanvas::~TGdiCanvas() {
     RestoreDC(FDC, FSavedDC);
@@ -304,23 +316,23 @@ void TGdiCanvas::FillRect(const TRect& Rect) {
 }
 
 void TGdiCanvas::Rectangle(const TRect& Rect) {
-    TSelection Selection(FDC, *this, true, true);
+    TSelection Selection(FDC, *this, true, true, FScaled);
     ::Rectangle(FDC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 
 void TGdiCanvas::RoundRect(const TRect& Rect, int EllipseWidth, int EllipseHeight) {
-    TSelection Selection(FDC, *this, true, true);
+    TSelection Selection(FDC, *this, true, true, FScaled);
     ::RoundRect(FDC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, EllipseWidth, EllipseHeight);
 }
 
 void TGdiCanvas::Ellipse(const TRect& Rect) {
-    TSelection Selection(FDC, *this, true, true);
+    TSelection Selection(FDC, *this, true, true, FScaled);
     ::Ellipse(FDC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 
 void TGdiCanvas::Polygon(const std::vector<TPoint>& Points) {
     if (Points.empty()) return;
-    TSelection Selection(FDC, *this, true, true);
+    TSelection Selection(FDC, *this, true, true, FScaled);
     std::vector<POINT> P;
     P.reserve(Points.size());
     for (const TPoint& Point : Points)
@@ -333,7 +345,7 @@ void TGdiCanvas::MoveTo(int X, int Y) {
 }
 
 void TGdiCanvas::LineTo(int X, int Y) {
-    TSelection Selection(FDC, *this, true, false);
+    TSelection Selection(FDC, *this, true, false, FScaled);
     ::LineTo(FDC, X, Y);
 }
 

@@ -12,9 +12,12 @@ COLORREF ToColorRef(TColor Color);
 // Smooth false asks for glyphs without blended edges.
 HFONT FontHandle(const TFont& Font, bool Smooth = true);
 
+// The painters draw in their own units, 96 to the inch; at another Dpi the
+// canvas scales all of it (places, lines, fonts and pictures) by Dpi / 96, and
+// measures text in the painters' units.
 class TGdiCanvas : public TCanvas {
 public:
-    explicit TGdiCanvas(HDC DC);
+    explicit TGdiCanvas(HDC DC, int Dpi = 96);
     ~TGdiCanvas() override;
 
     void FillRect(const TRect& Rect) override;
@@ -34,6 +37,7 @@ private:
     class TSelection;
     HDC FDC;
     int FSavedDC;
+    bool FScaled;
 };
 
 // Paints into an off-screen bitmap and copies it to the window's DC at the

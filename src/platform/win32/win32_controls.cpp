@@ -3,6 +3,7 @@
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_screen.h"
 #include "platform/win32/win32_text.h"
 #include "program/program.h"
 #include "ui/controls/date_time_picker.h"
@@ -100,9 +101,7 @@ TWin32ControlHost::~TWin32ControlHost() {
 // ---- Native windows -----------------------------------------------------------
 
 void TWin32ControlHost::CreateNatives() {
-    const HFONT Font = FontHandle(FForm.Font);
     for (TControl* Control : FProgram.NativeControls()) {
-        // One pixel inside the model's place: the flat frame is drawn around.
         TRect R = Control->BoundsRect();
         for (const TControl* Parent = Control->Parent(); Parent && Parent != &FForm;
              Parent = Parent->Parent())
@@ -115,22 +114,18 @@ void TWin32ControlHost::CreateNatives() {
         if (auto* Combo = As<TFlatComboBox>(Control)) {
             const DWORD Style = Combo->Style() == TComboStyle::DropDownList ? CBS_DROPDOWNLIST
                                                                             : CBS_DROPDOWN | CBS_AUTOHSCROLL;
-            Window = CreateWindowExW(0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, R.Left + 1, R.Top + 1,
-                                     R.Width() - 2, 240, FMain, Menu, FPlatform.Instance(), nullptr);
-            SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+            Window = CreateWindowExW(0, WC_COMBOBOXW, L"", Common | WS_VSCROLL | Style, 0, 0, 0, 0, FMain,
+                                     Menu, FPlatform.Instance(), nullptr);
             for (const std::string& Item : Combo->Items)
                 SendMessageW(Window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(Item).c_str()));
-            // The list's own edit line fits the model's height.
-            SendMessageW(Window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), R.Height() - 8);
         } else {
             const bool Edit = As<TFlatEdit>(Control) != nullptr;
             Window = CreateWindowExW(0, Edit ? WC_EDITW : DATETIMEPICK_CLASSW, L"",
-                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT),
-                                     R.Left + 1, R.Top + 1, R.Width() - 2, R.Height() - 2, FMain, Menu,
-                                     FPlatform.Instance(), nullptr);
-            SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+                                     Common | (Edit ? ES_AUTOHSCROLL | ES_READONLY : DTS_TIMEFORMAT), 0, 0, 0,
+                                     0, FMain, Menu, FPlatform.Instance(), nullptr);
         }
-        FNatives.push_back({Control, Window});
+        FNatives.push_back({Control, Window, R});
+        PlaceNative(FNatives.back());
         ForwardMouseOf(Window);
         // An editable combo box's edit line is a window of its own.
         COMBOBOXINFO Info{};
@@ -139,6 +134,41 @@ void TWin32ControlHost::CreateNatives() {
             Info.hwndItem != Window)
             ForwardMouseOf(Info.hwndItem);
     }
+}
+
+void TWin32ControlHost::PlaceNative(const TNative& Native) {
+    // One unit inside the model's place: the flat frame is drawn around.
+    const int D = Dpi();
+    const TRect R = ScaledToDpi(Native.Place, D);
+    const int Inset = ScaledToDpi(1, D);
+    TFont Font = FForm.Font;
+    Font.Height = ScaledToDpi(Font.Height, D);
+    SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(Font)), FALSE);
+    if (As<TFlatComboBox>(Native.Control)) {
+        // The height of a combo box is its open list's; its own edit line
+        // fits the model's height.
+        MoveWindow(Native.Window, R.Left + Inset, R.Top + Inset, R.Width() - 2 * Inset, ScaledToDpi(240, D),
+                   TRUE);
+        SendMessageW(Native.Window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                     R.Height() - ScaledToDpi(8, D));
+    } else {
+        MoveWindow(Native.Window, R.Left + Inset, R.Top + Inset, R.Width() - 2 * Inset,
+                   R.Height() - 2 * Inset, TRUE);
+    }
+}
+
+void TWin32ControlHost::DpiChanged() {
+    for (const TNative& Native : FNatives)
+        PlaceNative(Native);
+}
+
+int TWin32ControlHost::Dpi() const {
+    return FPlatform.MainDpi();
+}
+
+TPoint TWin32ControlHost::Units(int X, int Y) const {
+    const TRect R = UnscaledFromDpi({X, Y, X, Y}, Dpi());
+    return {R.Left, R.Top};
 }
 
 // Whether the pointer is over the main window or one of its native windows.
@@ -168,7 +198,8 @@ LRESULT CALLBACK TWin32ControlHost::NativeMouseProc(HWND Window, UINT Msg, WPARA
         TrackMouseEvent(&Track);
         POINT P{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
         MapWindowPoints(Window, Self->FMain, &P, 1);
-        if (Self->FRouter) Self->FRouter->MouseMove(P.x, P.y, false);
+        const TPoint At = Self->Units(P.x, P.y);
+        if (Self->FRouter) Self->FRouter->MouseMove(At.X, At.Y, false);
         break;
     }
     case WM_MOUSELEAVE:
@@ -267,7 +298,9 @@ void TWin32ControlHost::OnNotify(const NMHDR& Header) {
 // ---- What the router asks ----------------------------------------------------------
 
 void TWin32ControlHost::Repaint(const TRect& Area) {
-    const RECT R{Area.Left, Area.Top, Area.Right, Area.Bottom};
+    // A pixel more on each side: a unit's edge may fall inside a pixel.
+    const TRect P = ScaledToDpi(Area, Dpi());
+    const RECT R{P.Left - 1, P.Top - 1, P.Right + 1, P.Bottom + 1};
     InvalidateRect(FMain, &R, FALSE);
 }
 
@@ -299,21 +332,23 @@ void TWin32ControlHost::Guarded(const std::function<void()>& Action) {
 void TWin32ControlHost::ShowHint(const std::string& Text, int, int) {
     if (!FHintWnd) return;
     FHintText = Text;
+    // The cursor itself rather than the last mouse message: the hint goes
+    // below the pointer even over a native child window, on its monitor and
+    // at that monitor's density.
+    POINT Cursor;
+    GetCursorPos(&Cursor);
+    const TWorkArea Work = WorkAreaAt(Cursor);
+    FHintDpi = Work.Dpi;
     HDC DC = GetDC(FHintWnd);
     TPoint Size;
     {
-        TGdiCanvas Canvas(DC);
+        TGdiCanvas Canvas(DC, FHintDpi);
         Size = MeasureHint(Canvas, FHintText);
     }
     ReleaseDC(FHintWnd, DC);
-    // The cursor itself rather than the last mouse message: the hint goes
-    // below the pointer even over a native child window.
-    POINT Cursor;
-    GetCursorPos(&Cursor);
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    FPlatform.WorkArea(Left, Top, Right, Bottom);
+    Size = {ScaledToDpi(Size.X, FHintDpi), ScaledToDpi(Size.Y, FHintDpi)};
     const TPoint At =
-        PlaceHint({Cursor.x, Cursor.y}, GetSystemMetrics(SM_CYCURSOR), {Left, Top, Right, Bottom}, Size);
+        PlaceHint({Cursor.x, Cursor.y}, SystemMetricForDpi(SM_CYCURSOR, FHintDpi), Work.Area, Size);
     SetWindowPos(FHintWnd, HWND_TOPMOST, At.X, At.Y, Size.X, Size.Y, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(FHintWnd, nullptr, FALSE);
 }
@@ -334,8 +369,9 @@ LRESULT CALLBACK TWin32ControlHost::StaticHintProc(HWND Window, UINT Msg, WPARAM
         GetClientRect(Window, &Client);
         {
             TBufferedPaint Buffer(DC, Client);
-            TGdiCanvas Canvas(Buffer.DC());
-            PaintHint(Canvas, {0, 0, Client.right, Client.bottom}, Self->FHintText);
+            TGdiCanvas Canvas(Buffer.DC(), Self->FHintDpi);
+            PaintHint(Canvas, UnscaledFromDpi({0, 0, Client.right, Client.bottom}, Self->FHintDpi),
+                      Self->FHintText);
         }
         EndPaint(Window, &Paint);
         return 0;
@@ -365,8 +401,8 @@ bool TWin32ControlHost::HandleMessage(UINT Msg, WPARAM W, LPARAM L, LRESULT& Res
         Guarded([&] {
             const RECT& Area = Paint.rcPaint;
             TBufferedPaint Buffer(DC, Area);
-            TGdiCanvas Canvas(Buffer.DC());
-            FRouter->Paint(Canvas, {Area.left, Area.top, Area.right, Area.bottom});
+            TGdiCanvas Canvas(Buffer.DC(), Dpi());
+            FRouter->Paint(Canvas, UnscaledFromDpi({Area.left, Area.top, Area.right, Area.bottom}, Dpi()));
         });
         EndPaint(FMain, &Paint);
         return true;
@@ -374,27 +410,34 @@ bool TWin32ControlHost::HandleMessage(UINT Msg, WPARAM W, LPARAM L, LRESULT& Res
     case WM_ERASEBKGND:
         Result = 1;
         return true;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
         if (!FTrackingLeave) {
             TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, FMain, 0};
             FTrackingLeave = TrackMouseEvent(&Track) != FALSE;
         }
-        FRouter->MouseMove(GET_X_LPARAM(L), GET_Y_LPARAM(L), (W & MK_LBUTTON) != 0);
+        const TPoint At = Units(GET_X_LPARAM(L), GET_Y_LPARAM(L));
+        FRouter->MouseMove(At.X, At.Y, (W & MK_LBUTTON) != 0);
         return true;
+    }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        FRouter->ButtonDown(GET_X_LPARAM(L), GET_Y_LPARAM(L));
+    case WM_LBUTTONDBLCLK: {
+        const TPoint At = Units(GET_X_LPARAM(L), GET_Y_LPARAM(L));
+        FRouter->ButtonDown(At.X, At.Y);
         return true;
-    case WM_LBUTTONUP:
-        FRouter->ButtonUp(GET_X_LPARAM(L), GET_Y_LPARAM(L));
+    }
+    case WM_LBUTTONUP: {
+        const TPoint At = Units(GET_X_LPARAM(L), GET_Y_LPARAM(L));
+        FRouter->ButtonUp(At.X, At.Y);
         return true;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(L) != FMain) FRouter->CaptureLost();
         return true;
     case WM_MOUSEWHEEL: {
         POINT P{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
         ScreenToClient(FMain, &P);
-        FRouter->Wheel(P.x, P.y, GET_WHEEL_DELTA_WPARAM(W) / WHEEL_DELTA);
+        const TPoint At = Units(P.x, P.y);
+        FRouter->Wheel(At.X, At.Y, GET_WHEEL_DELTA_WPARAM(W) / WHEEL_DELTA);
         return true;
     }
     case WM_MOUSELEAVE:
@@ -406,7 +449,8 @@ bool TWin32ControlHost::HandleMessage(UINT Msg, WPARAM W, LPARAM L, LRESULT& Res
             POINT P;
             GetCursorPos(&P);
             ScreenToClient(FMain, &P);
-            const TRouterCursor Cursor = FRouter->CursorAt(P.x, P.y);
+            const TPoint At = Units(P.x, P.y);
+            const TRouterCursor Cursor = FRouter->CursorAt(At.X, At.Y);
             if (Cursor == TRouterCursor::Arrow) return false;
             SetCursor(LoadCursorW(nullptr, Cursor == TRouterCursor::Hand ? IDC_HAND : IDC_SIZEWE));
             Result = TRUE;

@@ -29,14 +29,23 @@ public:
     // A message from the queue, before it is dispatched; true when it was
     // used up (keyboard navigation).
     bool PreTranslate(MSG& Message);
+    // The main window's density changed: the native windows move and take
+    // fonts of the new size.
+    void DpiChanged();
 
 private:
     struct TNative {
         TControl* Control;
         HWND Window;
+        TRect Place; // in the main window's client area, in the core's units
     };
 
     void CreateNatives();
+    void PlaceNative(const TNative& Native);
+    // The main window's density, and a point of its client area in the
+    // core's units.
+    int Dpi() const;
+    TPoint Units(int X, int Y) const;
     TNative* NativeOf(const TControl& Control);
     void OnCommand(WPARAM W);
     void OnNotify(const NMHDR& Header);
@@ -66,6 +75,7 @@ private:
     HWND FMain;
     HWND FHintWnd = nullptr;
     std::string FHintText;
+    int FHintDpi = 96;
     std::vector<TNative> FNatives;
     bool FSyncing = false;
     bool FTrackingLeave = false;

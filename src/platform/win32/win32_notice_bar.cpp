@@ -24,6 +24,7 @@ void TWin32Platform::CreateNoticeBarView() {
     // Layered for the colour key and the fade; a tool window owned by the
     // application's window, so it has no taskbar button; never activated, so
     // the keys that follow a notice reach the program that has the focus.
+    FBarArea = ForegroundWorkArea();
     FBarWnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"TembrelNoticeBar", L"",
                               WS_POPUP, Model->Left(), Model->Top(), Model->Width(), Model->Height(), FAppWnd,
                               nullptr, FInstance, this);
@@ -57,8 +58,12 @@ void TWin32Platform::NoticeBarShow() {
     if (!FBarWnd || !Model) return;
     UpdateBarWindow();
     SetLayeredWindowAttributes(FBarWnd, ToColorRef(NoticeBarKeyColor), 255, LWA_COLORKEY | LWA_ALPHA);
-    SetWindowPos(FBarWnd, FBarTopmost ? HWND_TOPMOST : HWND_TOP, Model->Left(), Model->Top(), Model->Width(),
-                 Model->Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The model lies on the work area in the core's units (see WorkArea); the
+    // window takes the same place in the monitor's pixels.
+    FBarDpi = FBarArea.Dpi;
+    const TRect Place = NoticeBarRect(FBarArea, Model->Height());
+    SetWindowPos(FBarWnd, FBarTopmost ? HWND_TOPMOST : HWND_TOP, Place.Left, Place.Top, Place.Width(),
+                 Place.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(FBarWnd);
 }
 
@@ -99,6 +104,17 @@ LRESULT TWin32Platform::BarProc(UINT Msg, WPARAM W, LPARAM L) {
             return 0;
         }
         break;
+    case WM_DPICHANGED:
+        // The bar's place is its dock, not the system's suggestion: it stays
+        // on the bottom of the work area, as high as the new density wants.
+        if (LOWORD(W) != FBarDpi) {
+            FBarDpi = LOWORD(W);
+            const TRect Place = NoticeBarRect({FBarArea.Area, FBarDpi}, Bar()->Height());
+            SetWindowPos(FBarWnd, nullptr, Place.Left, Place.Top, Place.Width(), Place.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            InvalidateRect(FBarWnd, nullptr, FALSE);
+        }
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT Paint;
         HDC DC = BeginPaint(FBarWnd, &Paint);
@@ -116,6 +132,6 @@ void TWin32Platform::OnBarPaint(HDC DC) {
     RECT Client;
     GetClientRect(FBarWnd, &Client);
     TBufferedPaint Buffer(DC, Client);
-    TGdiCanvas Canvas(Buffer.DC());
+    TGdiCanvas Canvas(Buffer.DC(), FBarDpi);
     PaintNoticeBar(*Bar(), Canvas);
 }

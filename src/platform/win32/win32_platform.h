@@ -5,6 +5,7 @@
 #include "platform/asio/asio_datagram_transport.h"
 #include "ports/ports.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_screen.h"
 #include "ports/program_shell.h"
 #include "ui/controls/control.h"
 
@@ -21,6 +22,7 @@ class TFormMes;
 class TMenuItem;
 class TProgram;
 class TWin32SoundOutput;
+class TWin32Clips;
 class TWin32ControlHost;
 
 // Messages of our own.
@@ -45,7 +47,9 @@ public:
     bool WriteLevels(const TSideLevels& Levels) override;
     bool HasSides() override;
     uint32_t WriteMasterLevel(uint16_t Level) override;
+    // The clips are played from memory as PCM (win32_clips.*).
     bool PlayClip(const std::string& Name, bool Wait) override;
+    void StopClip() override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -101,6 +105,8 @@ public:
 
     HINSTANCE Instance() const { return FInstance; }
     HWND MainWindow() const { return FMainWnd; }
+    // The density the main window is drawn at.
+    int MainDpi() const { return FMainDpi; }
     HWND ApplicationWindow() const { return FAppWnd; }
     // The program object, from start-up to the end of the loop.
     TProgram* Program() const { return FProgram.get(); }
@@ -131,6 +137,9 @@ private:
     bool RegisterClasses();
     void CreateMainWindow();
     void SyncBoundsFromWindow();
+    // The main window's size for its density; Suggested: where the system
+    // would have it after a change of density.
+    void FitMainWindowToDpi(int Dpi, const RECT* Suggested);
     void OnBarPaint(HDC DC);
     void UpdateBarWindow();
     void AddTrayIcon();
@@ -165,12 +174,19 @@ private:
     bool FAppMinimized = false;
     bool FTrayAdded = false;
     bool FBarTopmost = false;
+    // The work area the bar goes on next (or is on), and the density it is
+    // drawn at; the main window's and the tray menu's densities.
+    TWorkArea FBarArea;
+    int FBarDpi = BaseDpi;
+    int FMainDpi = BaseDpi;
+    int FMenuDpi = BaseDpi;
     WPARAM FSysCommandWord = 0; // the command being handled, for its default
     LPARAM FSysCommandParam = 0;
     TWin32Files FFiles; // shared with the tool
     TAsioNetwork FNetwork;
     std::unique_ptr<TProgram> FProgram;
     std::unique_ptr<TWin32SoundOutput> FSound;
+    std::unique_ptr<TWin32Clips> FClips;
     std::unique_ptr<TWin32ControlHost> FControls;
     HWND FUtilityWnd = nullptr;
     std::map<int, ATOM> FHotKeyAtoms; // by the combination's number

@@ -121,12 +121,15 @@ int TWin32Platform::PrimaryScreenWidth() {
 }
 
 void TWin32Platform::WorkArea(int& Left, int& Top, int& Right, int& Bottom) {
-    RECT Area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
-    Left = Area.left;
-    Top = Area.top;
-    Right = Area.right;
-    Bottom = Area.bottom;
+    // The bar shows where the user looks: on the monitor of the foreground
+    // window. The core lays it out in its own units; NoticeBarShow places the
+    // window on the same area in pixels.
+    FBarArea = ForegroundWorkArea();
+    const TRect Units = UnscaledFromDpi(FBarArea.Area, FBarArea.Dpi);
+    Left = Units.Left;
+    Top = Units.Top;
+    Right = Units.Right;
+    Bottom = Units.Bottom;
 }
 
 // ---- Files: the Win32 room the tool shares ------------------------------------

@@ -1,6 +1,9 @@
 // The platform's sound port forwards to the sound output.
 #include "platform/win32/audio/sound_output.h"
+#include "platform/win32/win32_clips.h"
 #include "platform/win32/win32_platform.h"
+
+#include <mmsystem.h>
 
 bool TWin32Platform::HasSoundOutput() {
     return FSound->HasSoundOutput();
@@ -18,5 +21,16 @@ uint32_t TWin32Platform::WriteMasterLevel(uint16_t Level) {
     return FSound->WriteMasterLevel(Level);
 }
 bool TWin32Platform::PlayClip(const std::string& Name, bool Wait) {
-    return FSound->PlayClip(Name, Wait);
+    if (!FClips)
+        FClips = std::make_unique<TWin32Clips>(
+            FInstance,
+            [](const wchar_t* Sound, HMODULE Module, DWORD Flags) {
+                return PlaySoundW(Sound, Module, Flags);
+            },
+            [this](const std::string& Text) { ReportWithoutBox(Text); });
+    return FClips->Play(Name, Wait);
+}
+
+void TWin32Platform::StopClip() {
+    if (FClips) FClips->Stop();
 }

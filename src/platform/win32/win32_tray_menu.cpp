@@ -14,14 +14,13 @@ namespace {
 
 const UINT TrayIconId = 1;
 
+// The system's menu font in the core's units; the canvas scales it.
 TFont MenuFont() {
-    NONCLIENTMETRICSW Metrics{};
-    Metrics.cbSize = sizeof Metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    const LOGFONTW Log = MenuLogFont();
     TFont Font;
-    Font.Name = WideToUtf8(Metrics.lfMenuFont.lfFaceName);
-    Font.Height = Metrics.lfMenuFont.lfHeight;
-    Font.Charset = Metrics.lfMenuFont.lfCharSet;
+    Font.Name = WideToUtf8(Log.lfFaceName);
+    Font.Height = Log.lfHeight;
+    Font.Charset = Log.lfCharSet;
     return Font;
 }
 
@@ -110,9 +109,12 @@ HMENU TWin32Platform::BuildPopupMenu() {
 }
 
 void TWin32Platform::ShowTrayMenu() {
-    HMENU Menu = BuildPopupMenu();
     POINT Cursor;
     GetCursorPos(&Cursor);
+    // The menu opens at the pointer, drawn at the density of its monitor;
+    // it is built and measured anew at each opening.
+    FMenuDpi = WorkAreaAt(Cursor).Dpi;
+    HMENU Menu = BuildPopupMenu();
     // The menu must belong to the foreground thread, or it will not close
     // when the user clicks elsewhere.
     SetForegroundWindow(FMainWnd);
@@ -148,17 +150,17 @@ void TWin32Platform::MeasureMenuItem(MEASUREITEMSTRUCT& Measure) {
     if (!FProgram->TrayMenu().OwnerDraw) {
         // The system's look asks only for the picture's size.
         const TBitmap* Picture = MenuPicture(*Item);
-        Measure.itemWidth = Picture ? static_cast<UINT>(Picture->Width) : 0;
-        Measure.itemHeight = Picture ? static_cast<UINT>(Picture->Height) : 0;
+        Measure.itemWidth = Picture ? static_cast<UINT>(ScaledToDpi(Picture->Width, FMenuDpi)) : 0;
+        Measure.itemHeight = Picture ? static_cast<UINT>(ScaledToDpi(Picture->Height, FMenuDpi)) : 0;
         return;
     }
     HDC DC = GetDC(FMainWnd);
     {
-        TGdiCanvas Canvas(DC);
+        TGdiCanvas Canvas(DC, FMenuDpi);
         Canvas.Font = MenuFont();
         const TPoint Size = MenuItemSize(*Item, Canvas);
-        Measure.itemWidth = static_cast<UINT>(Size.X);
-        Measure.itemHeight = static_cast<UINT>(Size.Y);
+        Measure.itemWidth = static_cast<UINT>(ScaledToDpi(Size.X, FMenuDpi));
+        Measure.itemHeight = static_cast<UINT>(ScaledToDpi(Size.Y, FMenuDpi));
     }
     ReleaseDC(FMainWnd, DC);
 }
@@ -168,17 +170,19 @@ void TWin32Platform::DrawMenuItem(const DRAWITEMSTRUCT& Draw) {
     TMenuItem* Item = FMenuItems[Draw.itemData - 1];
     if (!FProgram->TrayMenu().OwnerDraw) {
         if (const TBitmap* Picture = MenuPicture(*Item)) {
-            TGdiCanvas Canvas(Draw.hDC);
-            const RECT& R = Draw.rcItem;
-            Canvas.DrawBitmap(R.left + (R.right - R.left - Picture->Width) / 2,
-                              R.top + (R.bottom - R.top - Picture->Height) / 2, *Picture);
+            TGdiCanvas Canvas(Draw.hDC, FMenuDpi);
+            const RECT& P = Draw.rcItem;
+            const TRect R = UnscaledFromDpi({P.left, P.top, P.right, P.bottom}, FMenuDpi);
+            Canvas.DrawBitmap(R.Left + (R.Width() - Picture->Width) / 2,
+                              R.Top + (R.Height() - Picture->Height) / 2, *Picture);
         }
         return;
     }
     if (!Item->OnAdvancedDrawItem) return;
-    TGdiCanvas Canvas(Draw.hDC);
+    TGdiCanvas Canvas(Draw.hDC, FMenuDpi);
     Canvas.Font = MenuFont();
-    const TRect Rect{Draw.rcItem.left, Draw.rcItem.top, Draw.rcItem.right, Draw.rcItem.bottom};
+    const TRect Rect =
+        UnscaledFromDpi({Draw.rcItem.left, Draw.rcItem.top, Draw.rcItem.right, Draw.rcItem.bottom}, FMenuDpi);
     uint32_t State = 0;
     if (Draw.itemState & ODS_SELECTED) State |= odsSelected;
     if (Draw.itemState & ODS_HOTLIGHT) State |= odsHotLight;

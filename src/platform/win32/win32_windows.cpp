@@ -2,12 +2,14 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/win32/audio/sound_output.h"
+#include "platform/win32/win32_clips.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/win32/win32_keys.h"
+#include "platform/win32/win32_message_filter.h"
 #include "platform/win32/win32_text.h"
 #include "program/program.h"
-#include "ui/main_window/uwavvolume.h" // the program's names
 #include "ui/controls/form.h"
+#include "ui/main_window/uwavvolume.h" // the program's names
 
 #include <commctrl.h>
 
@@ -84,8 +86,13 @@ int TWin32Platform::Run() {
     }
     INITCOMMONCONTROLSEX Common{sizeof Common, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&Common);
-    FIconSmall = static_cast<HICON>(LoadImageW(FInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 16, 16, 0));
-    FIconLarge = static_cast<HICON>(LoadImageW(FInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+    // The icons at the sizes the system shows them at for the desktop's
+    // density (the tray's), picked from the icon's pictures, not a 16-pixel
+    // one scaled up.
+    const int Dpi = SystemDpi();
+    const int Small = SystemMetricForDpi(SM_CXSMICON, Dpi), Large = SystemMetricForDpi(SM_CXICON, Dpi);
+    FIconSmall = static_cast<HICON>(LoadImageW(FInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, Small, Small, 0));
+    FIconLarge = static_cast<HICON>(LoadImageW(FInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, Large, Large, 0));
     if (!RegisterClasses()) return 1;
     FTaskbarCreatedMsg = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -109,6 +116,7 @@ int TWin32Platform::Run() {
     FMainWnd = nullptr;
     DestroyPopupMenu();
     DestroyWindow(FAppWnd);
+    FClips.reset();
     FSound.reset();
     return 0;
 }
@@ -159,11 +167,38 @@ void TWin32Platform::ReleaseMainViews() {
 void TWin32Platform::CreateMainWindow() {
     const TForm& Model = FProgram->MainWindow();
     const DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT Frame{0, 0, Model.ClientWidth, Model.ClientHeight};
-    AdjustWindowRectEx(&Frame, Style, FALSE, 0);
+    // Made for the desktop's density, then fitted to its monitor's.
+    FMainDpi = SystemDpi();
+    RECT Frame{0, 0, ScaledToDpi(Model.ClientWidth, FMainDpi), ScaledToDpi(Model.ClientHeight, FMainDpi)};
+    AdjustFrameForDpi(Frame, Style, 0, FMainDpi);
     FMainWnd = CreateWindowExW(0, MainClassName().c_str(), Utf8ToWide(Model.Caption()).c_str(), Style,
                                CW_USEDEFAULT, CW_USEDEFAULT, Frame.right - Frame.left,
                                Frame.bottom - Frame.top, FAppWnd, nullptr, FInstance, this);
+    // Run elevated (so that the time check may set the clock), the window
+    // would not hear Explorer's restart, a second start, or the tray icon's
+    // clicks, which the documentation does not promise to let through.
+    LetInFromLowerIntegrity(FMainWnd, {FTaskbarCreatedMsg, WM_RESTORE_REQUEST, WM_TRAY_CALLBACK});
+    if (const int Dpi = WindowDpi(FMainWnd); Dpi != FMainDpi) FitMainWindowToDpi(Dpi, nullptr);
+}
+
+void TWin32Platform::FitMainWindowToDpi(int Dpi, const RECT* Suggested) {
+    FMainDpi = Dpi;
+    RECT Place;
+    if (Suggested) {
+        Place = *Suggested;
+    } else {
+        const TForm& Model = FProgram->MainWindow();
+        RECT Frame{0, 0, ScaledToDpi(Model.ClientWidth, Dpi), ScaledToDpi(Model.ClientHeight, Dpi)};
+        AdjustFrameForDpi(Frame, static_cast<DWORD>(GetWindowLongPtrW(FMainWnd, GWL_STYLE)),
+                          static_cast<DWORD>(GetWindowLongPtrW(FMainWnd, GWL_EXSTYLE)), Dpi);
+        GetWindowRect(FMainWnd, &Place);
+        Place.right = Place.left + Frame.right - Frame.left;
+        Place.bottom = Place.top + Frame.bottom - Frame.top;
+    }
+    SetWindowPos(FMainWnd, nullptr, Place.left, Place.top, Place.right - Place.left, Place.bottom - Place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (FControls) FControls->DpiChanged();
+    InvalidateRect(FMainWnd, nullptr, FALSE);
 }
 
 void TWin32Platform::PlaceMainWindow() {
@@ -271,6 +306,11 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_SIZE:
         SyncBoundsFromWindow();
         Program.MainWindowResized();
+        return 0;
+    case WM_DPICHANGED:
+        // Dragged to a monitor of another density, or its density changed:
+        // the system's suggestion keeps the window under the pointer.
+        FitMainWindowToDpi(LOWORD(W), reinterpret_cast<const RECT*>(L));
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(W) != WA_INACTIVE) Program.MainWindowActivated();
