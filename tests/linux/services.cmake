@@ -27,5 +27,7 @@ if(TARGET tembrel)
   add_test(NAME linux_services_keys
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_keys_test.sh $<TARGET_FILE:tembrel>
                    $<TARGET_FILE:hold_key> $<TARGET_FILE:saver_state>)
-  set_tests_properties(linux_services_sound linux_services_keys PROPERTIES TIMEOUT 240)
+  add_test(NAME linux_services_ears
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
+  set_tests_properties(linux_services_sound linux_services_keys linux_services_ears PROPERTIES TIMEOUT 240)
 endif()
