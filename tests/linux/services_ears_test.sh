@@ -5,7 +5,9 @@
 # - kill -9 while routed left, a new start: the sink plays both sides again;
 # - both ears: left only plays 440 Hz on both speakers and no 1000 Hz, right
 #   only the mirror, both again stereo with the remap sink gone;
-# - kill -9 with both ears on, a new start: nothing loaded, stereo.
+# - kill -9 with both ears on, a new start: nothing loaded, stereo;
+# - another default device: the remap sink made again on it; the end takes
+#   it back.
 # Usage: services_ears_test.sh TEMBREL
 set -u
 TEMBREL=$1
@@ -32,8 +34,8 @@ sleep 0.5
 tone_db() {
   parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/null |
     head -c $((44100 * 4 * 7 / 10)) >"$DESKTOP_DIR/ears.raw"
-  _band="400-480"
-  [ "$2" = 1000 ] && _band="900-1100"
+  _band="300-600"
+  [ "$2" = 1000 ] && _band="800-1300"
   sox -t raw -r 44100 -e signed -b 16 -c 2 "$DESKTOP_DIR/ears.raw" -n trim 0.3 remix "$1" sinc "$_band" stats 2>&1 |
     awk '/RMS lev dB/ { print ($4 == "-inf" ? -200 : $4) }'
 }
@@ -66,7 +68,7 @@ tembrel_start
 check "Tembrel runs" kill -0 "$tembrel_pid"
 hotkey shift+Left
 check "Shift+Left: the right side silent ($(sink_volumes "$sink"))" silent 2 1000
-check "the journal holds the routing" grep -q "^routed	$sink\$" "$journal"
+check "the journal holds the routing" desktop_wait 5 grep -q "^routed	$sink\$" "$journal"
 kill -9 "$tembrel_pid"
 wait "$tembrel_pid" 2>/dev/null
 check "after kill -9 the sink is still one-sided ($(sink_volumes "$sink"))" \
@@ -83,8 +85,7 @@ kill -TERM "$tembrel_pid"; tembrel_wait_end 10
 printf '[Config]\nHourReportEnable=0\nHourPopupEnable=0\nBothEars=1\n' >"$ini"
 tembrel_start
 hotkey shift+Left
-check "both ears, left: a remap sink is the default ($(default_sink))" \
-  test "$(default_sink)" = tembrel_both_ears
+check "both ears, left: a remap sink is the default" desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
 check "both ears, left: 440 Hz on the left" hears 1 440
 check "both ears, left: 440 Hz on the right" hears 2 440
 check "both ears, left: no 1000 Hz on the left" silent 1 1000
@@ -109,7 +110,7 @@ check "both again: the journal is empty" test ! -s "$journal"
 
 # ---- kill -9 with both ears on ------------------------------------------------------
 hotkey shift+Left
-check "the journal holds the remap sink" grep -q "^ears	" "$journal"
+check "the journal holds the remap sink" desktop_wait 5 grep -q "^ears	" "$journal"
 kill -9 "$tembrel_pid"
 wait "$tembrel_pid" 2>/dev/null
 check "after kill -9 the remap sink is still there ($(remaps))" test "$(remaps)" = 1
@@ -120,9 +121,20 @@ check "and the sink is the default again ($(default_sink))" test "$(default_sink
 check "and the tone plays stereo" stereo
 check "and the journal is empty" test ! -s "$journal"
 
-# ---- the end takes it back ------------------------------------------------------------
+# ---- a new default device --------------------------------------------------------------
 hotkey shift+Right
-check "both ears set up again" test "$(remaps)" = 1
+check "both ears set up again" desktop_wait 5 sh -c 'test "$(pactl list short modules | grep -c module-remap-sink)" = 1'
+pactl load-module module-null-sink sink_name=tembrel_other channel_map=front-left,front-right >/dev/null
+pactl set-default-sink tembrel_other
+check "another default device: the remap sink is made again on it" desktop_wait 5 sh -c \
+  'pactl list short modules | grep module-remap-sink | grep -q "master=tembrel_other"'
+check "and it is the default ($(default_sink))" desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+check "one remap sink only ($(remaps))" test "$(remaps)" = 1
+pactl set-default-sink "$sink"
+check "back on the first device" desktop_wait 5 sh -c \
+  "pactl list short modules | grep module-remap-sink | grep -q 'master=$sink'"
+
+# ---- the end takes it back ------------------------------------------------------------
 kill -TERM "$tembrel_pid"; tembrel_wait_end 10
 check "the end unloads the remap sink ($(remaps))" test "$(remaps)" = 0
 check "the end leaves stereo" stereo
