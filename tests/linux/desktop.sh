@@ -83,7 +83,9 @@ desktop_shot() {
 desktop_sound_start() {
   if [ "${TEMBREL_TEST_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
     # Its own state and configuration folders: nothing of the user's is read
-    # or kept.
+    # or kept. A fresh state at every start, as PulseAudio without its
+    # restore modules has: a server started again knows no earlier volume.
+    rm -rf "$DESKTOP_DIR/pipewire-state"
     mkdir -p "$DESKTOP_DIR/pipewire-state"
     _pw_env="XDG_STATE_HOME=$DESKTOP_DIR/pipewire-state XDG_CONFIG_HOME=$DESKTOP_DIR/pipewire-config"
     env $_pw_env pipewire >"$DESKTOP_DIR/pipewire.log" 2>&1 &

@@ -29,11 +29,14 @@ paplay "$DESKTOP_DIR/two.wav" &
 tone_pid=$!
 sleep 0.5
 
-# The RMS level in dB of one tone (440 or 1000) on one channel (1 left, 2
-# right) of the sink's monitor.
-tone_db() {
-  parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/null |
+# Records 0.7 s of the sink's monitor now, for the checks that follow.
+listen() {
+  parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 --latency-msec=20 2>/dev/null |
     head -c $((44100 * 4 * 7 / 10)) >"$DESKTOP_DIR/ears.raw"
+}
+# The RMS level in dB of one tone (440 or 1000) on one channel (1 left, 2
+# right) of the last recording.
+tone_db() {
   _band="300-600"
   [ "$2" = 1000 ] && _band="800-1300"
   sox -t raw -r 44100 -e signed -b 16 -c 2 "$DESKTOP_DIR/ears.raw" -n trim 0.3 remix "$1" sinc "$_band" stats 2>&1 |
@@ -45,13 +48,15 @@ hears() {
   echo "  channel $1, $2 Hz: $_db dB"
   awk -v a="$_db" 'BEGIN { exit !(a > -40) }'
 }
-# silent CHANNEL TONE: the tone is not there.
+# silent CHANNEL TONE: the tone is not there: what the band lets through of
+# the other tone lies near -60 dB, a tone played near -30 dB.
 silent() {
   _db=$(tone_db "$1" "$2")
   echo "  channel $1, $2 Hz: $_db dB"
-  awk -v a="$_db" 'BEGIN { exit !(a < -60) }'
+  awk -v a="$_db" 'BEGIN { exit !(a < -50) }'
 }
 stereo() {
+  listen
   hears 1 440 && silent 1 1000 && hears 2 1000 && silent 2 440
 }
 remaps() {
@@ -67,6 +72,7 @@ check "the tone plays stereo" stereo
 tembrel_start
 check "Tembrel runs" kill -0 "$tembrel_pid"
 hotkey shift+Left
+listen
 check "Shift+Left: the right side silent ($(sink_volumes "$sink"))" silent 2 1000
 check "the journal holds the routing" desktop_wait 5 grep -q "^routed	$sink\$" "$journal"
 kill -9 "$tembrel_pid"
@@ -86,6 +92,8 @@ printf '[Config]\nHourReportEnable=0\nHourPopupEnable=0\nBothEars=1\n' >"$ini"
 tembrel_start
 hotkey shift+Left
 check "both ears, left: a remap sink is the default" desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+sleep 0.5
+listen
 check "both ears, left: 440 Hz on the left" hears 1 440
 check "both ears, left: 440 Hz on the right" hears 2 440
 check "both ears, left: no 1000 Hz on the left" silent 1 1000
@@ -97,6 +105,10 @@ check "both ears, left: Shift+Up steps the sink's both sides ($(sink_volumes "$s
   test "$(sink_volumes "$sink")" = "$(raw_of_level 33405) $(raw_of_level 33405)"
 hotkey shift+Down
 hotkey shift+Right
+# The remap sink is made anew for the other side, and the stream moves to it.
+desktop_wait 5 sh -c 'pactl list short modules | grep module-remap-sink | grep -q front-right'
+sleep 0.5
+listen
 check "both ears, right: 1000 Hz on the left" hears 1 1000
 check "both ears, right: 1000 Hz on the right" hears 2 1000
 check "both ears, right: no 440 Hz on the left" silent 1 440
