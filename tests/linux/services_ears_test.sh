@@ -136,6 +136,8 @@ check "and the journal is empty" test ! -s "$journal"
 # ---- a new default device --------------------------------------------------------------
 hotkey shift+Right
 check "both ears set up again" desktop_wait 5 sh -c 'test "$(pactl list short modules | grep -c module-remap-sink)" = 1'
+desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+sleep 0.5
 pactl load-module module-null-sink sink_name=tembrel_other channel_map=front-left,front-right >/dev/null
 pactl set-default-sink tembrel_other
 check "another default device: the remap sink is made again on it" desktop_wait 5 sh -c \

@@ -715,7 +715,8 @@ bool TPulseOutput::PlayOneSideOnBoth(TEarsPlay Play) {
         F->TakeBackEars();
         return false;
     }
-    return true;
+    // Another default sink chosen meanwhile dropped it (Changed tells).
+    return F->Ears == Play;
 }
 
 bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
