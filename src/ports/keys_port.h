@@ -6,6 +6,8 @@
 // it, the core tests use a recording fake.
 #include "ports/key_names.h"
 
+#include <string>
+
 class TKeysPort {
 public:
     virtual ~TKeysPort() = default;
@@ -17,4 +19,11 @@ public:
     virtual bool HoldKeyCombination(int Number, const TKeyCombination& Combination) = 0;
     // Lets go of the combination held under Number; harmless when none is.
     virtual void FreeKeyCombination(int Number) = 0;
+    // What the combination under Number does, in the words of the hotkey
+    // list, for a desktop that shows the user the global keys it grants.
+    // Told for every number before any is held.
+    virtual void DescribeKeyCombination(int Number, const std::string& Description) {
+        (void)Number;
+        (void)Description;
+    }
 };

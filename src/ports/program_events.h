@@ -25,6 +25,10 @@ public:
 
     // The tray icon was double-clicked: the main window shows or hides.
     virtual void TrayDoubleClicked() = 0;
+    // The mouse wheel turned over the tray icon by whole notches, away from
+    // the user positive: the volume steps once per notch, as the volume keys
+    // step it.
+    virtual void TrayWheelTurned(int Notches) = 0;
     // The user asked for the main window (a second start on a desktop where
     // that means showing it; no tray to reach it from).
     virtual void ShowRequested() = 0;
@@ -52,6 +56,12 @@ public:
     // A combination held through the keys port was pressed (or a shell
     // reports one that looks so: the program checks it against its own).
     virtual void KeyCombinationPressed(const TKeyCombination& Combination) = 0;
+    // The desktop's service for global keys is missing or refused the
+    // program: from now on the keys port holds combinations the older way,
+    // which hears them only while a program of the X11 display has the focus.
+    // What it held is gone; the program holds its keys again and tells the
+    // user.
+    virtual void KeysFellBack() = 0;
     // A device came or went (a disc put into or taken out of a drive).
     virtual void DeviceChanged(TDeviceChange Change) = 0;
 

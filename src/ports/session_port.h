@@ -35,6 +35,10 @@ public:
     // platform can do that; a shell lets go at its end. Where it cannot,
     // nothing is held and only NudgeIdleTime keeps the machine awake.
     virtual void KeepAwake(bool On) { (void)On; }
+    // Whether KeepAwake alone holds the machine awake. Where it does, the
+    // minute's nudge is not sent, so a hidden program sleeps through the
+    // minutes; where it does not, the nudge is what keeps the machine awake.
+    virtual bool KeepAwakeHoldsAlone() { return false; }
     // One harmless sign that the user is there (a release of the middle
     // mouse button, pressing nothing): the system's idle time starts again.
     virtual void NudgeIdleTime() = 0;

@@ -7,6 +7,8 @@
 #include "ui/main_window/uwavvolume.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 TProgram::TProgram(const TPorts& Ports, const std::string& SettingsFile)
@@ -100,6 +102,18 @@ void TProgram::TrayDoubleClicked() {
     Pass([](TForm1& Form) { Form.VrTrayIcon1DblClick(nullptr); });
 }
 
+void TProgram::TrayWheelTurned(int Notches) {
+    // More than the whole range is no more than the whole range.
+    const int Steps = std::min(std::abs(Notches), 100);
+    Pass([Notches, Steps](TForm1& Form) {
+        for (int Step = 0; Step < Steps; ++Step)
+            if (Notches > 0)
+                Form.Menu_AddVolClick(&Form);
+            else
+                Form.Menu_DecVolClick(&Form);
+    });
+}
+
 void TProgram::ShowRequested() {
     Pass([](TForm1& Form) { Form.Show(); });
 }
@@ -149,6 +163,10 @@ void TProgram::ClockChanged() {
 
 void TProgram::KeyCombinationPressed(const TKeyCombination& Combination) {
     Pass([&Combination](TForm1& Form) { Form.WMHotKey(Combination); });
+}
+
+void TProgram::KeysFellBack() {
+    Pass([](TForm1& Form) { Form.HoldHotKeysAgain(); });
 }
 
 void TProgram::DeviceChanged(TDeviceChange Change) {

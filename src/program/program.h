@@ -64,6 +64,7 @@ public:
 
     // ---- TProgramEvents: each handed to the main window's handler -------------
     void TrayDoubleClicked() override;
+    void TrayWheelTurned(int Notches) override;
     void ShowRequested() override;
     void RestoreRequested() override;
     void MainWindowCommand(TWindowCommand Command) override;
@@ -76,6 +77,7 @@ public:
     void ClockTimerElapsed() override;
     void ClockChanged() override;
     void KeyCombinationPressed(const TKeyCombination& Combination) override;
+    void KeysFellBack() override;
     void DeviceChanged(TDeviceChange Change) override;
     void SoundOutputChanged() override;
 

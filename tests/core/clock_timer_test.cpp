@@ -166,6 +166,23 @@ TEST(ClockTimer, KeepAwakeEventAtSecondZeroOfEveryMinuteWhileHidden) {
     EXPECT_EQ(S.T.P.Calls("NudgeIdleTime").size(), 5u);
 }
 
+TEST(ClockTimer, KeepAwakeHeldBySystemWakesNothingWhileHidden) {
+    // Where holding the screen saver off keeps the machine awake, the
+    // minute's nudge is not sent, and only the hourly report wakes.
+    for (const bool Hourly : {false, true}) {
+        TClockShell S("2026-12-15 06:10:20.250");
+        S.T.P.HoldsAwake = true;
+        S.T.F.FlatCheckBoxScreen.SetChecked(true);
+        S.T.F.FlatCheckBoxPop.SetChecked(Hourly);
+        S.Start();
+        S.RunUntil("2026-12-15 08:30:00");
+        const std::vector<std::string> Expected =
+            Hourly ? std::vector<std::string>{"07:00:00.020", "08:00:00.020"} : std::vector<std::string>{};
+        EXPECT_EQ(S.Wakeups, Expected) << Hourly;
+        EXPECT_TRUE(S.T.P.Calls("NudgeIdleTime").empty()) << Hourly;
+    }
+}
+
 TEST(ClockTimer, HourlyReportAndAlarmFireOnceAtTheirSecondWhileHidden) {
     TClockShell S("2026-12-15 06:10:20");
     S.T.F.FlatCheckBoxPop.SetChecked(true);

@@ -13,6 +13,18 @@ TEST_F(THotKeys, HeldInRegistrationOrderUnderTheirNumbers) {
     P.ClearLog();
     Form = std::make_unique<TForm1>(P);
     Form->FormCreate();
+    // Each number's row text is told before any key is held: a desktop that
+    // grants global keys shows it to the user.
+    const auto Told = P.Calls("DescribeKeyCombination");
+    ASSERT_EQ(Told.size(), 16u);
+    EXPECT_EQ(Told[6], "DescribeKeyCombination(8,Shift+/(小键盘).....语音报时)");
+    EXPECT_EQ(Told[4], "DescribeKeyCombination(1,Shift+Enter.........立体声)");
+    const auto FirstHold = std::find_if(P.Log.begin(), P.Log.end(), [](const std::string& Line) {
+        return Line.rfind("HoldKeyCombination", 0) == 0;
+    });
+    EXPECT_EQ(std::count_if(FirstHold, P.Log.end(),
+                            [](const std::string& Line) { return Line.rfind("Describe", 0) == 0; }),
+              0);
     const auto Held = P.Calls("HoldKeyCombination");
     const char* Keys[] = {"Left", "Enter", "Right", "Up",           "Down",   "Backspace", "F10", "Escape",
                           "NumpadDivide", "PageUp", "PageDown", "F1", "F2", "F3",        "F4",  "F5"};

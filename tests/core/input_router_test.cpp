@@ -261,6 +261,20 @@ TEST_F(InputRouter, KeysGoToTheFocusedControl) {
         {"list space toggles the highlighted row", F.FlatCheckListBox1,
          [&] { F.FlatCheckListBox1.SetItemIndex(4); }, K::Space,
          [&] { return int(F.FlatCheckListBox1.Checked(4)); }, 0, true},
+        // With no row selected the keys work on the framed row, the first shown.
+        {"list down with no row selected selects the framed row", F.FlatCheckListBox1,
+         [&] {
+             F.FlatCheckListBox1.SetItemIndex(-1);
+             F.FlatCheckListBox1.TopIndex = 2;
+         },
+         K::Down, [&] { return F.FlatCheckListBox1.ItemIndex(); }, 2, true},
+        {"list space with no row selected toggles the framed row", F.FlatCheckListBox1,
+         [&] {
+             F.FlatCheckListBox1.SetItemIndex(-1);
+             F.FlatCheckListBox1.TopIndex = 2;
+             F.FlatCheckListBox1.SetChecked(2, false);
+         },
+         K::Space, [&] { return int(F.FlatCheckListBox1.Checked(2)); }, 1, true},
     };
     for (const auto& Case : Cases) {
         const int Page = Case.Control.Parent() == &F.TabSheet4 ? 3 : 0;

@@ -104,6 +104,30 @@ TEST_F(CheckListPainter, PaintsTheRowsShownWithTheirMarksAndTheSelection) {
     EXPECT_EQ(TickLines, 4);
 }
 
+// The focus frame: round the selected row, or with none selected round the
+// first row shown, so that a list reached by Tab shows that it has the keys.
+TEST_F(CheckListPainter, TheFocusFrameIsOnTheRowTheKeysWorkOn) {
+    const auto DottedFrames = [this](bool Focused) {
+        TRecordingCanvas Canvas;
+        TPaintState State;
+        State.Focused = Focused;
+        PaintCheckList(List, Canvas, Local(List), State);
+        std::vector<TRect> Frames;
+        for (const TCanvasCall& Call : Canvas.Of(TCanvasOp::Rectangle))
+            if (Call.Pen.Style == TPenStyle::Dot) Frames.push_back(Call.Rect);
+        return Frames;
+    };
+    List.TopIndex = 3;
+    EXPECT_EQ(CheckListFocusRow(List), 3);
+    EXPECT_EQ(DottedFrames(true), std::vector<TRect>{CheckListRowRect(List, 3)});
+    EXPECT_TRUE(DottedFrames(false).empty());
+    List.SetItemIndex(5);
+    EXPECT_EQ(DottedFrames(true), std::vector<TRect>{CheckListRowRect(List, 5)});
+    List.SetItems({});
+    EXPECT_EQ(CheckListFocusRow(List), -1);
+    EXPECT_TRUE(DottedFrames(true).empty());
+}
+
 TEST_F(CheckListPainter, GreysTheRowsThatCannotWork) {
     List.SetUnavailable(2, true);
     TRecordingCanvas Canvas;

@@ -151,6 +151,59 @@ TEST_F(TProgramFixture, ReportsReachTheMainWindow) {
     EXPECT_TRUE(P.Calls("ReplaceWholeFile").empty());
 }
 
+TEST_F(TProgramFixture, KeysThatFellBackAreHeldAgainAndTheUserIsToldOnce) {
+    P.Files[SettingsFile] += "[Config]\r\nhotkey1=0\r\n";
+    Program.StartUp(Shell);
+    const std::string Fallback =
+        "本桌面不提供全局快捷键服务，热键只在X11程序获得焦点时有效；托盘菜单随时可用。";
+    const auto Notice = [this] { return Program.NoticeBar()->RxLabelInfo.Caption(); };
+    // The port let go of everything when it fell back; Shift+F10 is now
+    // another program's.
+    P.Held.clear();
+    P.TakenKeys = {TKey::F10};
+    P.ClearLog();
+    Program.KeysFellBack();
+    EXPECT_TRUE(P.Calls("FreeKeyCombination").empty());
+    EXPECT_EQ(P.Calls("HoldKeyCombination").size(), 15u); // all but the unticked Shift+Left
+    EXPECT_EQ(P.Held.size(), 14u);
+    EXPECT_EQ(Notice(), Fallback + " 以下快捷键已被其他程序占用：Shift+F10");
+    EXPECT_TRUE(Form().FlatCheckListBox1.Unavailable(7));
+
+    // A second fall back holds again but says nothing new.
+    P.TakenKeys.clear();
+    P.Held.clear();
+    Program.NoticeBar()->RxLabelInfo.SetCaption("");
+    P.ClearLog();
+    Program.KeysFellBack();
+    EXPECT_EQ(P.Held.size(), 15u);
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(Form().FlatCheckListBox1.Unavailable(7));
+}
+
+// The wheel over the tray icon steps the volume as the volume keys do: one
+// percent per notch, each step confirmed, and never past either end.
+TEST_F(TProgramFixture, TheWheelOverTheTrayStepsTheVolumePerNotch) {
+    Program.StartUp(Shell);
+    TForm1& F = Form();
+    F.VrTrackBar1.SetPosition(50);
+    const struct {
+        int Notches, Percent;
+        const char* Notice;
+    } Cases[] = {{1, 51, "音量51"}, {3, 54, "音量54"},  {-2, 52, "音量52"},
+                 {0, 52, "音量52"}, {-500, 0, "音量0"}, {1000, 100, "音量100"}};
+    for (const auto& Case : Cases) {
+        Program.TrayWheelTurned(Case.Notches);
+        EXPECT_EQ(F.FVolPercent, Case.Percent) << Case.Notches;
+        EXPECT_EQ(F.VrTrackBar1.Position(), Case.Percent) << Case.Notches;
+        EXPECT_EQ(Program.NoticeBar()->RxLabelInfo.Caption(), Case.Notice) << Case.Notches;
+    }
+    P.ClearLog();
+    Program.TrayWheelTurned(-1);
+    // 99 percent, routed to both sides, written to the output.
+    ASSERT_FALSE(P.Calls("WriteLevels").empty());
+    EXPECT_EQ(P.Calls("WriteLevels").front(), "WriteLevels(64845,64845)");
+}
+
 TEST(Program, AnErrorAReportRaisesIsShownAndTheProgramGoesOn) {
     // A platform whose main window cannot be shown.
     struct TFailingPlatform : TFakePlatform {

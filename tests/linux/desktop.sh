@@ -141,7 +141,7 @@ desktop_start() {
   export PULSE_RUNTIME_PATH="$DESKTOP_DIR/pulse" PULSE_STATE_PATH="$DESKTOP_DIR/pulse"
   export PULSE_SERVER="unix:$DESKTOP_DIR/pulse/native"
   export LANG="${TEMBREL_TEST_LANG:-C.UTF-8}"
-  unset WAYLAND_DISPLAY SESSION_MANAGER
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
 
   # The X display: Xvfb picks a free number and tells it.
   exec 5>"$DESKTOP_DIR/display"

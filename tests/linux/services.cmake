@@ -16,6 +16,8 @@ add_test(NAME linux_services_tests COMMAND linux_services_tests)
 
 add_executable(fake_desktop_bus ${TEMBREL_SERVICES_TESTS_DIR}/fake_desktop_bus.cpp)
 target_link_libraries(fake_desktop_bus PRIVATE Qt6::DBus tembrel_warnings)
+add_executable(fake_shortcuts_backend ${TEMBREL_SERVICES_TESTS_DIR}/fake_shortcuts_backend.cpp)
+target_link_libraries(fake_shortcuts_backend PRIVATE Qt6::DBus tembrel_warnings)
 
 # End to end: the program on a private desktop (desktop.sh), with real sound.
 add_executable(saver_state ${TEMBREL_SERVICES_TESTS_DIR}/saver_state.cpp)
@@ -29,7 +31,12 @@ if(TARGET tembrel)
                    $<TARGET_FILE:hold_key> $<TARGET_FILE:saver_state>)
   add_test(NAME linux_services_ears
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
-  set_tests_properties(linux_services_sound linux_services_keys linux_services_ears PROPERTIES TIMEOUT 240)
+  # The keys in a Wayland session, through the real xdg-desktop-portal.
+  add_test(NAME linux_services_portal
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_portal_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:fake_shortcuts_backend>)
+  set_tests_properties(linux_services_sound linux_services_keys linux_services_ears linux_services_portal
+                       PROPERTIES TIMEOUT 240)
   # The same sound tests on PipeWire with its PulseAudio service.
   add_test(NAME linux_services_sound_pipewire
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_sound_test.sh $<TARGET_FILE:tembrel>

@@ -287,6 +287,10 @@ void TFakePlatform::FreeKeyCombination(int Number) {
     Held.erase(Number);
 }
 
+void TFakePlatform::DescribeKeyCombination(int Number, const std::string& Description) {
+    Log.push_back(Format("DescribeKeyCombination(%d,", Number) + Description + ")");
+}
+
 bool TFakePlatform::EndSession(TSessionEnd How) {
     const char* Names[] = {"Restart", "PowerOff", "ShutDown"};
     Log.push_back(std::string("EndSession(") + Names[static_cast<int>(How)] + ")");

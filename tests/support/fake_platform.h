@@ -154,9 +154,11 @@ public:
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
     std::string SoundJournalPath() override { return JournalPath; }
     std::string JournalPath; // none kept when empty
-    // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)".
+    // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)",
+    // "DescribeKeyCombination(3,Shift+↑............增大音量)".
     bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
     void FreeKeyCombination(int Number) override;
+    void DescribeKeyCombination(int Number, const std::string& Description) override;
     // TSessionPort: "EndSession(PowerOff)", "MoveCdDoor(Open)",
     // "PressKey(F14)", "KeepAwake(1)", "NudgeIdleTime".
     bool EndSession(TSessionEnd How) override;
@@ -164,6 +166,8 @@ public:
     void MoveCdDoor(TCdDoor Door) override;
     void PressKey(TKey Key) override;
     void KeepAwake(bool On) override;
+    bool KeepAwakeHoldsAlone() override { return HoldsAwake; }
+    bool HoldsAwake = false;
     void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;

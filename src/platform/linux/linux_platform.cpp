@@ -173,7 +173,7 @@ void TLinuxPlatform::CreateNoticeBarView() {
 }
 
 bool TLinuxPlatform::TrayIconAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return FTray && FTray->Available();
 }
 
 void TLinuxPlatform::AfterTearDown() {

@@ -101,9 +101,11 @@ public:
     // Executables carry no version resource on Linux: the program's own
     // version for its own file, false for any other.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
-    // Key grabs on the X root window.
+    // In a Wayland session the desktop's shortcuts portal, until it fails;
+    // key grabs on the X root window otherwise.
     bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;
     void FreeKeyCombination(int Number) override;
+    void DescribeKeyCombination(int Number, const std::string& Description) override;
     // logind: Restart restarts, PowerOff and ShutDown power off.
     bool EndSession(TSessionEnd How) override;
     void MoveCdDoor(TCdDoor Door) override;
@@ -111,6 +113,9 @@ public:
     void PressKey(TKey Key) override;
     // The X screen saver suspended and the desktop's screen-saver inhibit.
     void KeepAwake(bool On) override;
+    // The screen saver's suspend and the session's inhibit hold the machine
+    // awake; a faked button release moves no idle counter here.
+    bool KeepAwakeHoldsAlone() override { return true; }
     void NudgeIdleTime() override;
     TSystemTime LocalTime() override;
     int32_t ZoneOffsetMinutes() override;

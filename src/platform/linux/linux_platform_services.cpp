@@ -1,10 +1,12 @@
 // The Linux program's sound, key, session and clock-setting
-// services: the sound server's default sink, X11 key grabs and XTEST input on
-// Qt's own X connection, keep-awake, the CD drive, and logind and timedated
+// services: the sound server's default sink, the global keys (the desktop's
+// shortcuts portal in a Wayland session, else X11 key grabs) and XTEST input
+// on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
 // on the system bus.
 #include "platform/linux/cd_drive.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/portal_shortcuts.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
 #include "platform/linux/signal_watcher.h"
@@ -55,6 +57,9 @@ struct TLinuxServices {
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
     std::unique_ptr<THotKeyFilter> FFilter;
+    // In a Wayland session, until it fails: the keys then fall back to the
+    // grabs.
+    std::unique_ptr<TPortalShortcuts> FPortal;
     std::unique_ptr<TX11Input> FInput;
     std::unique_ptr<TKeepAwake> FKeepAwake;
     TSessionActions FSession;
@@ -84,6 +89,18 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
         QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
         FInput = std::make_unique<TX11Input>(Connection, Root);
     }
+    // Grabs made through XWayland hear keys only while an X11 program has
+    // the focus: the desktop's portal is asked first.
+    if (TPortalShortcuts::WaylandSession())
+        FPortal = std::make_unique<TPortalShortcuts>(
+            QDBusConnection::sessionBus(), QStringLiteral(TEMBREL_APP_ID),
+            [this](int, const TKeyCombination& Combination) { FPlatform.DeliverKeyCombination(Combination); },
+            [this] {
+                // The portal held everything and the grabs nothing: the
+                // program holds its keys again, now as grabs.
+                if (TProgramEvents* Program = FPlatform.Events())
+                    FPlatform.Guarded([Program] { Program->KeysFellBack(); });
+            });
     FKeepAwake = std::make_unique<TKeepAwake>(X11 ? X11->display() : nullptr, QDBusConnection::sessionBus());
     if (FDiscs.Fd() >= 0) {
         FDiscNotifier = std::make_unique<QSocketNotifier>(FDiscs.Fd(), QSocketNotifier::Read);
@@ -164,11 +181,22 @@ bool TLinuxPlatform::UndoOneSideOnBoth(const std::string& Record) {
 // ---- Keys and the session -------------------------------------------------------------
 
 bool TLinuxPlatform::HoldKeyCombination(int Number, const TKeyCombination& Combination) {
+    if (FServices->FPortal && !FServices->FPortal->Failed()) {
+        // Whether the desktop grants it is known only later; a refusal
+        // falls back for all keys at once.
+        FServices->FPortal->Hold(Number, Combination);
+        return true;
+    }
     return FServices->FHotkeys && FServices->FHotkeys->Register(Number, Combination);
 }
 
 void TLinuxPlatform::FreeKeyCombination(int Number) {
+    if (FServices->FPortal && !FServices->FPortal->Failed()) FServices->FPortal->Free(Number);
     if (FServices->FHotkeys) FServices->FHotkeys->Unregister(Number);
+}
+
+void TLinuxPlatform::DescribeKeyCombination(int Number, const std::string& Description) {
+    if (FServices->FPortal) FServices->FPortal->Describe(Number, Description);
 }
 
 bool TLinuxPlatform::EndSession(TSessionEnd How) {

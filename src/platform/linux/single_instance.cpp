@@ -1,7 +1,6 @@
 #include "platform/linux/single_instance.h"
 
 #include <QDir>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,14 +42,38 @@ QString PrivateFolder(const QString& Path) {
     return IsPrivateFolder(QFile::encodeName(Path)) ? Path : QString();
 }
 
+// A plain socket rather than the toolkit's: the network library it would
+// pull in costs every start its loading time and a megabyte and a half.
 bool AskRunningCopy(const QString& Path) {
-    QLocalSocket Socket;
-    Socket.connectToServer(Path);
-    if (!Socket.waitForConnected(ConnectTimeoutMs)) return false;
-    Socket.write(ShowRequest);
-    Socket.waitForBytesWritten(ConnectTimeoutMs);
-    Socket.disconnectFromServer();
-    return true;
+    const QByteArray Name = QFile::encodeName(Path);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(Name.size()) >= sizeof Address.sun_path) return false;
+    std::memcpy(Address.sun_path, Name.constData(), static_cast<std::size_t>(Name.size()));
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0) return false;
+    // A copy that hangs with its queue full holds the connect and the write
+    // no longer than this.
+    timeval Limit{ConnectTimeoutMs / 1000, (ConnectTimeoutMs % 1000) * 1000};
+    setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
+    bool Reached = false;
+    int Result;
+    do
+        Result = connect(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+    while (Result != 0 && errno == EINTR);
+    if (Result == 0) {
+        Reached = true;
+        const std::size_t Length = sizeof ShowRequest - 1;
+        std::size_t Sent = 0;
+        while (Sent < Length) {
+            const ssize_t Count = send(Socket, ShowRequest + Sent, Length - Sent, MSG_NOSIGNAL);
+            if (Count < 0 && errno == EINTR) continue;
+            if (Count <= 0) break;
+            Sent += static_cast<std::size_t>(Count);
+        }
+    }
+    close(Socket);
+    return Reached;
 }
 
 bool SameUser(int Socket) {

@@ -2,6 +2,7 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/qt_canvas.h"
+#include "platform/linux/sni_item.h"
 #include "program/program.h"
 #include "resources/pictures.h"
 #include "ui/menus/kxAlterMenu.h"
@@ -14,6 +15,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
+#include <QSystemTrayIcon>
 
 #include <map>
 
@@ -109,39 +111,74 @@ public:
 } // namespace
 
 TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program) : FPlatform(Platform), FProgram(Program) {
-    QIcon Icon;
-    Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon16))));
-    Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
-    FIcon.setIcon(Icon);
-    FIcon.setToolTip(ToQString(Program.TrayHint()));
-    QObject::connect(&FIcon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason Reason) {
-        switch (Reason) {
-        case QSystemTrayIcon::Context:
-            PopupMenu();
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            FProgram.TrayDoubleClicked();
-            break;
-        default:
-            break;
-        }
-    });
+    TSniHandlers Handlers;
+    // A click on the item does what the double click does in an XEmbed tray.
+    Handlers.Activated = [this] { FPlatform.Guarded([this] { FProgram.TrayDoubleClicked(); }); };
+    Handlers.MenuRequested = [this](int X, int Y) { PopupMenu(X == 0 && Y == 0 ? QPoint() : QPoint(X, Y)); };
+    Handlers.WheelTurned = [this](int Notches) {
+        FPlatform.Guarded([&] { FProgram.TrayWheelTurned(Notches); });
+    };
+    Handlers.HostedChanged = [this] { FollowHost(); };
+    FItem = std::make_unique<TSniItem>(std::move(Handlers));
+    FItem->SetToolTip(ToQString(Program.TrayHint()));
 }
 
 TLinuxTray::~TLinuxTray() = default;
 
 void TLinuxTray::Show() {
-    // Qt docks the icon again by itself in a tray that appears later or is
-    // restarted (it follows the tray's MANAGER announcements): no polling.
-    FIcon.show();
+    FShown = true;
+    // A host that runs now takes the item; otherwise the XEmbed tray shows
+    // the icon, and a host that appears later takes it over.
+    FHostAtStart = FItem->HostRunningNow();
+    FItem->Publish();
+    if (!FHostAtStart) ShowXEmbedIcon();
 }
 
 void TLinuxTray::Hide() {
-    FIcon.hide();
+    FShown = false;
+    if (FXEmbedIcon) FXEmbedIcon->hide();
 }
 
-bool TLinuxTray::Docked() const {
-    return QSystemTrayIcon::isSystemTrayAvailable() && FIcon.isVisible();
+bool TLinuxTray::Available() {
+    if (FItem->Hosted() || FHostAtStart) return true;
+    return FXEmbedIcon && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TLinuxTray::FollowHost() {
+    if (!FShown) return;
+    if (FItem->Hosted()) {
+        if (FXEmbedIcon) FXEmbedIcon->hide();
+    } else {
+        FHostAtStart = false;
+        ShowXEmbedIcon();
+    }
+}
+
+void TLinuxTray::ShowXEmbedIcon() {
+    if (!FXEmbedIcon) {
+        FXEmbedIcon = std::make_unique<QSystemTrayIcon>();
+        QIcon Icon;
+        Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon16))));
+        Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
+        FXEmbedIcon->setIcon(Icon);
+        FXEmbedIcon->setToolTip(ToQString(FProgram.TrayHint()));
+        QObject::connect(FXEmbedIcon.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason Reason) {
+                             switch (Reason) {
+                             case QSystemTrayIcon::Context:
+                                 PopupMenu();
+                                 break;
+                             case QSystemTrayIcon::DoubleClick:
+                                 FProgram.TrayDoubleClicked();
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
+    }
+    // Qt docks the icon again by itself in a tray that appears later or is
+    // restarted (it follows the tray's MANAGER announcements): no polling.
+    FXEmbedIcon->show();
 }
 
 std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
@@ -180,13 +217,13 @@ std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {
     return Result;
 }
 
-void TLinuxTray::PopupMenu() {
+void TLinuxTray::PopupMenu(QPoint At) {
     if (FMenuOpen) return;
     FMenuOpen = true;
     std::unique_ptr<QMenu> Menu = BuildMenu();
     // A corner at the cursor: to its right and below it where the menu fits,
     // otherwise to its left or above it.
-    const QPoint Cursor = QCursor::pos();
+    const QPoint Cursor = At.isNull() ? QCursor::pos() : At;
     QPoint Where = Cursor;
     const QSize Size = Menu->sizeHint();
     if (const QScreen* Screen = QGuiApplication::screenAt(Cursor)) {

@@ -1,12 +1,17 @@
 #pragma once
 // The tray icon and its menu, in the system's look or the flat one painted by
-// the menu painter.
-#include <QSystemTrayIcon>
+// the menu painter. The icon is a status notifier item where the desktop's
+// panel hosts those (KDE Plasma, GNOME with its AppIndicator extension, Xfce),
+// else an XEmbed icon in a system tray (Qt's tray icon, which docks again by
+// itself in a tray that appears or restarts).
+#include <QPoint>
 
 #include <memory>
 
 class QMenu;
 class QStyle;
+class QSystemTrayIcon;
+class TSniItem;
 class TLinuxPlatform;
 class TProgram;
 class TMenuItem;
@@ -19,18 +24,27 @@ public:
     // Shows the icon; where no tray runs yet, it docks when one appears.
     void Show();
     void Hide();
-    // Whether the icon sits in a tray now.
-    bool Docked() const;
-    // Opens the tray menu at the cursor; returns when it has closed, after
-    // the chosen entry has run.
-    void PopupMenu();
+    // Whether there is a tray to show the icon in now.
+    bool Available();
+    // Opens the tray menu at a point of the screen (the cursor by default);
+    // returns when it has closed, after the chosen entry has run.
+    void PopupMenu(QPoint Where = QPoint());
 
 private:
     // Builds the menu anew, so a change of the look shows at the next opening.
     std::unique_ptr<QMenu> BuildMenu();
+    // The XEmbed icon shows exactly while no status notifier host holds the
+    // item, so that a desktop with both never shows the icon twice.
+    void FollowHost();
+    void ShowXEmbedIcon();
     TLinuxPlatform& FPlatform;
     TProgram& FProgram;
-    QSystemTrayIcon FIcon;
+    std::unique_ptr<TSniItem> FItem;
+    // Made only when needed: Qt decides once, on making it, whether it docks
+    // over XEmbed or publishes its own item, and it must never be the latter.
+    std::unique_ptr<QSystemTrayIcon> FXEmbedIcon;
+    bool FShown = false;
+    bool FHostAtStart = false;
     std::unique_ptr<QStyle> FFlatStyle;
     bool FMenuOpen = false;
 };

@@ -5,51 +5,46 @@
 namespace {
 
 // Keysym values from the X protocol's keysym list.
-constexpr uint32_t XkBackSpace = 0xff08, XkReturn = 0xff0d, XkEscape = 0xff1b, XkPrior = 0xff55,
-                   XkNext = 0xff56, XkLeft = 0xff51, XkUp = 0xff52, XkRight = 0xff53, XkDown = 0xff54,
-                   XkKpEnter = 0xff8d, XkKpDivide = 0xffaf, XkF1 = 0xffbe, XkNumLock = 0xff7f,
-                   XkScrollLock = 0xff14;
+constexpr uint32_t XkKpEnter = 0xff8d, XkNumLock = 0xff7f, XkScrollLock = 0xff14;
+
+// Each key the program names: its main keysym and that keysym's name.
+struct TKeysymOfKey {
+    TKey Key;
+    uint32_t Keysym;
+    const char* Name;
+};
+constexpr TKeysymOfKey KeysymTable[] = {
+    {TKey::Backspace, 0xff08, "BackSpace"}, {TKey::Enter, 0xff0d, "Return"},
+    {TKey::Escape, 0xff1b, "Escape"},       {TKey::PageUp, 0xff55, "Page_Up"},
+    {TKey::PageDown, 0xff56, "Page_Down"},  {TKey::Left, 0xff51, "Left"},
+    {TKey::Up, 0xff52, "Up"},               {TKey::Right, 0xff53, "Right"},
+    {TKey::Down, 0xff54, "Down"},           {TKey::NumpadDivide, 0xffaf, "KP_Divide"},
+    {TKey::F1, 0xffbe, "F1"},               {TKey::F2, 0xffbf, "F2"},
+    {TKey::F3, 0xffc0, "F3"},               {TKey::F4, 0xffc1, "F4"},
+    {TKey::F5, 0xffc2, "F5"},               {TKey::F10, 0xffc7, "F10"},
+    {TKey::F13, 0xffca, "F13"},             {TKey::F14, 0xffcb, "F14"},
+    {TKey::F15, 0xffcc, "F15"},             {TKey::F16, 0xffcd, "F16"},
+    {TKey::F17, 0xffce, "F17"},
+};
+
+const TKeysymOfKey* FindKey(TKey Key) {
+    for (const TKeysymOfKey& Entry : KeysymTable)
+        if (Entry.Key == Key) return &Entry;
+    return nullptr;
+}
 
 } // namespace
 
 std::vector<uint32_t> KeysymsOfKey(TKey Key) {
-    switch (Key) {
-    case TKey::Backspace:
-        return {XkBackSpace};
-    case TKey::Enter:
-        return {XkReturn, XkKpEnter};
-    case TKey::Escape:
-        return {XkEscape};
-    case TKey::PageUp:
-        return {XkPrior};
-    case TKey::PageDown:
-        return {XkNext};
-    case TKey::Left:
-        return {XkLeft};
-    case TKey::Up:
-        return {XkUp};
-    case TKey::Right:
-        return {XkRight};
-    case TKey::Down:
-        return {XkDown};
-    case TKey::NumpadDivide:
-        return {XkKpDivide};
-    case TKey::F1:
-    case TKey::F2:
-    case TKey::F3:
-    case TKey::F4:
-    case TKey::F5:
-        return {XkF1 + uint32_t(int(Key) - int(TKey::F1))};
-    case TKey::F10:
-        return {XkF1 + 9};
-    case TKey::F13:
-    case TKey::F14:
-    case TKey::F15:
-    case TKey::F16:
-    case TKey::F17:
-        return {XkF1 + 12 + uint32_t(int(Key) - int(TKey::F13))};
-    }
-    return {};
+    const TKeysymOfKey* Entry = FindKey(Key);
+    if (!Entry) return {};
+    if (Key == TKey::Enter) return {Entry->Keysym, XkKpEnter};
+    return {Entry->Keysym};
+}
+
+const char* KeysymNameOfKey(TKey Key) {
+    const TKeysymOfKey* Entry = FindKey(Key);
+    return Entry ? Entry->Name : "";
 }
 
 uint16_t ModifierMaskOf(TModifiers Modifiers) {

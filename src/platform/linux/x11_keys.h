@@ -13,6 +13,10 @@
 // Enter). Empty for a value that names no key.
 std::vector<uint32_t> KeysymsOfKey(TKey Key);
 
+// The name of a key's main keysym ("Left", "Return", "KP_Divide"), as key
+// names are written in desktop shortcuts. Empty for a value that names no key.
+const char* KeysymNameOfKey(TKey Key);
+
 // The X modifier mask of the modifier keys.
 uint16_t ModifierMaskOf(TModifiers Modifiers);
 

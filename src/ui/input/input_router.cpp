@@ -462,10 +462,11 @@ bool TInputRouter::ControlKey(TRouterKey Key) {
         int Row = List->ItemIndex();
         switch (Key) {
         case TRouterKey::Up:
-            Row = std::max(0, Row - 1);
+            // With no row selected the first arrow selects the framed row.
+            Row = Row < 0 ? CheckListFocusRow(*List) : std::max(0, Row - 1);
             break;
         case TRouterKey::Down:
-            Row = std::min(List->Count() - 1, Row + 1);
+            Row = Row < 0 ? CheckListFocusRow(*List) : std::min(List->Count() - 1, Row + 1);
             break;
         case TRouterKey::Home:
             Row = 0;
@@ -474,7 +475,8 @@ bool TInputRouter::ControlKey(TRouterKey Key) {
             Row = List->Count() - 1;
             break;
         case TRouterKey::Space:
-            if (Row >= 0) List->UserToggleCheck(Row);
+            // The row the focus frame is on, selected or not.
+            if (CheckListFocusRow(*List) >= 0) List->UserToggleCheck(CheckListFocusRow(*List));
             return true;
         default:
             return false;

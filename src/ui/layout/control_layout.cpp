@@ -91,6 +91,11 @@ int CheckListTopIndex(const TFlatCheckListBox& List) {
     return std::clamp(List.TopIndex, 0, CheckListMaxTopIndex(List));
 }
 
+int CheckListFocusRow(const TFlatCheckListBox& List) {
+    if (List.ItemIndex() >= 0) return List.ItemIndex();
+    return List.Count() > 0 ? CheckListTopIndex(List) : -1;
+}
+
 TRect CheckListRowRect(const TFlatCheckListBox& List, int Row) {
     const TRect Area = CheckListRowArea(List);
     const int Top = Area.Top + (Row - CheckListTopIndex(List)) * RowHeight(List);

@@ -21,6 +21,10 @@ int CheckListMaxTopIndex(const TFlatCheckListBox& List);
 
 int CheckListTopIndex(const TFlatCheckListBox& List);
 
+// The row the keyboard works on: the selected one, or with none selected the
+// first row shown (-1 for an empty list). The focus frame is drawn round it.
+int CheckListFocusRow(const TFlatCheckListBox& List);
+
 bool CheckListHasScrollBar(const TFlatCheckListBox& List);
 
 // Rectangles relative to the control: a row (it may reach below the visible

@@ -27,7 +27,7 @@ void TForm1::PlanClockTimer() {
     const TSystemTime Time = FClock.LocalTime();
     TClockNeeds Needs;
     Needs.Shown = Visible();
-    Needs.KeepAwake = FlatCheckBoxScreen.Checked();
+    Needs.KeepAwake = NudgesIdleTime();
     // While the analog clock's tick runs it takes no other; its end plans
     // afresh.
     if (!FClockTicking) {

@@ -42,10 +42,14 @@ static std::array<int, HotKeyCount> RowsInRegistrationOrder() {
 }
 
 void TForm1::RegisterHotKeys() {
+    for (int Row = 0; Row < HotKeyCount; ++Row) {
+        const auto R = static_cast<std::size_t>(Row);
+        FKeys.DescribeKeyCombination(HotKeyRows[R].RegistrationIndex, HotKeyRowTexts[R]);
+    }
     UpdateHotKeyRegistrations();
 }
 
-void TForm1::UpdateHotKeyRegistrations() {
+std::string TForm1::HoldEnabledHotKeys() {
     std::string Taken;
     for (const int Row : RowsInRegistrationOrder()) {
         const auto R = static_cast<std::size_t>(Row);
@@ -66,7 +70,26 @@ void TForm1::UpdateHotKeyRegistrations() {
         FlatCheckListBox1.SetUnavailable(Row, !FHotKeyRegistered[R]);
         if (!FHotKeyRegistered[R]) Taken += (Taken.empty() ? "" : " ") + CombinationName(Row);
     }
-    if (!Taken.empty()) ShowInfo("以下快捷键已被其他程序占用：" + Taken);
+    return Taken;
+}
+
+static const char* const TakenPrefix = "以下快捷键已被其他程序占用：";
+
+void TForm1::UpdateHotKeyRegistrations() {
+    const std::string Taken = HoldEnabledHotKeys();
+    if (!Taken.empty()) ShowInfo(TakenPrefix + Taken);
+}
+
+void TForm1::HoldHotKeysAgain() {
+    // The port has already let go of everything; nothing is freed here.
+    FHotKeyRegistered.fill(false);
+    const std::string Taken = HoldEnabledHotKeys();
+    std::string Notice;
+    if (!FKeysFallbackTold)
+        Notice = "本桌面不提供全局快捷键服务，热键只在X11程序获得焦点时有效；托盘菜单随时可用。";
+    FKeysFallbackTold = true;
+    if (!Taken.empty()) Notice += (Notice.empty() ? "" : " ") + (TakenPrefix + Taken);
+    if (!Notice.empty()) ShowInfo(Notice);
 }
 
 void TForm1::UnregisterHotKeys() {

@@ -92,8 +92,11 @@ void TForm1::WMDeviceChange(TDeviceChange Change) {
 void TForm1::VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds) {
     VrNum2.SetValue(Seconds);
     // Once a minute a harmless event keeps the machine from idling.
-    if (FlatCheckBoxScreen.Checked() && VrNum2.Value() == 0)
-        FSession.NudgeIdleTime();
+    if (NudgesIdleTime() && VrNum2.Value() == 0) FSession.NudgeIdleTime();
+}
+
+bool TForm1::NudgesIdleTime() {
+    return FlatCheckBoxScreen.Checked() && !FSession.KeepAwakeHoldsAlone();
 }
 
 void TForm1::ReadStartAtLogin() {

@@ -319,6 +319,10 @@ public:
     void UpdateHotKeyRegistrations();
     // Releases every registered hotkey.
     void UnregisterHotKeys();
+    // The keys port lost what it held and now hears keys only while an X11
+    // program has the focus: the enabled rows are held again, and the first
+    // time the user learns that the tray menu is the sure way.
+    void HoldHotKeysAgain();
     // A held combination was pressed: runs the command of the row whose key
     // it is, with Shift alone, when the row is enabled.
     void WMHotKey(const TKeyCombination& Pressed);
@@ -346,6 +350,9 @@ public:
     void VrClockSysSecondsChanged(TObject* Sender, uint16_t Seconds);
     // The keep-awake box: the platform holds the screen saver off meanwhile.
     void FlatCheckBoxScreenClick(TObject* Sender);
+    // Whether keep-awake needs the minute's nudge: ticked, on a system
+    // where holding the screen saver off does not suffice by itself.
+    bool NudgesIdleTime();
 
     // ---- Time services ---------------------------------------------------------
     void SpeakTime();
@@ -402,6 +409,7 @@ public:
     std::unique_ptr<TkxAlterMenu> FAlterMenu;
     bool FSpeaking = false;
     std::array<bool, HotKeyCount> FHotKeyRegistered{}; // by list row
+    bool FKeysFallbackTold = false;
 
 private:
     // Today's date in the local clock.
@@ -409,6 +417,9 @@ private:
     TDateTime Now();
     void CreateMenu();
     void BindEvents();
+    // Holds the keys of the enabled rows and frees the others; the names of
+    // those another program holds, for a notice.
+    std::string HoldEnabledHotKeys();
     TSoundPort& FSoundPort;
     TKeysPort& FKeys;
     TSessionPort& FSession;

@@ -31,6 +31,7 @@ void PaintCheckList(const TFlatCheckListBox& List, TCanvas& Canvas, const TRect&
     Canvas.Font = EffectiveFont(List);
     if (!Enabled) Canvas.Font.Color = clGrayText;
     const int TextHeight = Canvas.TextExtent("0").Y;
+    const int FocusRow = State.Focused ? CheckListFocusRow(List) : -1;
     for (int Row = CheckListTopIndex(List); Row < List.Count(); ++Row) {
         const TRect Full = OffsetRect(CheckListRowRect(List, Row), Where.Left, Where.Top);
         if (Full.Top >= Area.Bottom) break;
@@ -52,7 +53,7 @@ void PaintCheckList(const TFlatCheckListBox& List, TCanvas& Canvas, const TRect&
         const TRect Text{Box.Right + TextGap, TextTop, Shown.Right, Shown.Bottom};
         Canvas.DrawTextInRect(Text, List.Items()[static_cast<std::size_t>(Row)],
                               dtLeft | dtSingleLine | dtNoPrefix);
-        if (State.Focused && Row == List.ItemIndex()) {
+        if (Row == FocusRow) {
             Canvas.Pen = {clBlack, 1, TPenStyle::Dot};
             ClearBrush(Canvas);
             Canvas.Rectangle(Shown);
