@@ -91,7 +91,7 @@ kill -TERM "$tembrel_pid"; tembrel_wait_end 10
 printf '[Config]\nHourReportEnable=0\nHourPopupEnable=0\nBothEars=1\n' >"$ini"
 tembrel_start
 hotkey shift+Left
-check "both ears, left: a remap sink is the default" desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+check "both ears, left: a remap sink is the default" desktop_wait 5 sh -c 'pactl get-default-sink | grep -q ^tembrel_both_ears'
 sleep 0.5
 listen
 check "both ears, left: 440 Hz on the left" hears 1 440
@@ -106,7 +106,7 @@ check "both ears, left: Shift+Up steps the sink's both sides ($(sink_volumes "$s
 hotkey shift+Down
 hotkey shift+Right
 # The remap sink is made anew for the other side, and the stream moves to it.
-desktop_wait 5 sh -c 'pactl list short modules | grep module-remap-sink | grep -q front-right'
+desktop_wait 5 sh -c 'pactl get-default-sink | grep -q ^tembrel_both_ears_right'
 sleep 0.5
 listen
 check "both ears, right: 1000 Hz on the left" hears 1 1000
@@ -136,13 +136,13 @@ check "and the journal is empty" test ! -s "$journal"
 # ---- a new default device --------------------------------------------------------------
 hotkey shift+Right
 check "both ears set up again" desktop_wait 5 sh -c 'test "$(pactl list short modules | grep -c module-remap-sink)" = 1'
-desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+desktop_wait 5 sh -c 'pactl get-default-sink | grep -q ^tembrel_both_ears'
 sleep 0.5
 pactl load-module module-null-sink sink_name=tembrel_other channel_map=front-left,front-right >/dev/null
 pactl set-default-sink tembrel_other
 check "another default device: the remap sink is made again on it" desktop_wait 5 sh -c \
   'pactl list short modules | grep module-remap-sink | grep -q "master=tembrel_other"'
-check "and it is the default ($(default_sink))" desktop_wait 5 sh -c 'test "$(pactl get-default-sink)" = tembrel_both_ears'
+check "and it is the default ($(default_sink))" desktop_wait 5 sh -c 'pactl get-default-sink | grep -q ^tembrel_both_ears'
 check "one remap sink only ($(remaps))" test "$(remaps)" = 1
 pactl set-default-sink "$sink"
 check "back on the first device" desktop_wait 5 sh -c \

@@ -186,19 +186,18 @@ void IndexAnswer(pa_context*, uint32_t Index, void* User) {
     pa_threaded_mainloop_signal(A->Loop, 0);
 }
 
-// Whether a module's argument names the sink Name ("sink_name=Name" as a
-// whole word).
+// Whether a module's argument names a sink whose name begins with Name.
 bool NamesSink(const char* Argument, const std::string& Name) {
     if (!Argument) return false;
     const std::string Text = Argument;
     const std::string Key = "sink_name=" + Name;
-    for (std::size_t At = Text.find(Key); At != std::string::npos; At = Text.find(Key, At + 1)) {
-        const bool Starts = At == 0 || Text[At - 1] == ' ';
-        const std::size_t End = At + Key.size();
-        const bool Ends = End == Text.size() || Text[End] == ' ';
-        if (Starts && Ends) return true;
-    }
+    for (std::size_t At = Text.find(Key); At != std::string::npos; At = Text.find(Key, At + 1))
+        if (At == 0 || Text[At - 1] == ' ') return true;
     return false;
+}
+
+bool IsBothEarsSink(const std::string& Name) {
+    return Name.rfind(TPulseOutput::BothEarsSinkName, 0) == 0;
 }
 
 // The value of "Key=" in a record of words.
@@ -329,7 +328,7 @@ void TPulseOutput::TState::QueryServer() {
             const std::string Default = Info->default_sink_name;
             // The remap sink on top of the sink is the program's own doing:
             // the sink stays the one whose levels the program sets.
-            if (S->RemapModule != PA_INVALID_INDEX && Default == BothEarsSinkName) return;
+            if (S->RemapModule != PA_INVALID_INDEX && IsBothEarsSink(Default)) return;
             if (S->RemapModule != PA_INVALID_INDEX && Default != S->DefaultSink) {
                 // Another sink was chosen: the remap sink goes with the old
                 // one, and Changed lets the program set it up again.
@@ -686,32 +685,39 @@ bool TPulseOutput::PlayOneSideOnBoth(TEarsPlay Play) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (Play == F->Ears) return true;
-    F->TakeBackEars();
-    if (Play == TEarsPlay::Stereo) return true;
-    if (!F->Connected || !F->SinkKnown) return false;
+    if (Play == TEarsPlay::Stereo || !F->Connected || !F->SinkKnown) {
+        F->TakeBackEars();
+        return Play == TEarsPlay::Stereo;
+    }
     // One channel, the chosen side's: a stereo stream gives it that side
     // alone; handed to the sink as mono, it plays on every speaker.
-    const std::string Arguments = std::string("sink_name=") + BothEarsSinkName + " master=" + F->DefaultSink +
-                                  " channels=1 channel_map=" +
-                                  (Play == TEarsPlay::LeftOnBoth ? "front-left" : "front-right") +
+    const bool Left = Play == TEarsPlay::LeftOnBoth;
+    const std::string Sink = std::string(BothEarsSinkName) + (Left ? "_left" : "_right");
+    const std::string Arguments = "sink_name=" + Sink + " master=" + F->DefaultSink + " channels=1 channel_map=" +
+                                  (Left ? "front-left" : "front-right") +
                                   " master_channel_map=mono"
                                   " sink_properties=device.description=Tembrel-both-ears";
     TState::TAnswer Loaded;
     Loaded.Loop = F->Loop;
     if (!F->Await(pa_context_load_module(F->Context, "module-remap-sink", Arguments.c_str(), IndexAnswer, &Loaded),
                   Loaded) ||
-        Loaded.Index == PA_INVALID_INDEX)
+        Loaded.Index == PA_INVALID_INDEX) {
+        F->TakeBackEars();
         return false;
+    }
+    // The other side's remap sink, if any, goes once the new one plays.
+    const uint32_t Old = F->RemapModule;
     F->RemapModule = Loaded.Index;
     F->Ears = Play;
     // Its own level is full: the sink's is the one the user sets. A level
     // the server remembers for a sink of this name is not wanted.
     pa_cvolume Full;
     pa_cvolume_set(&Full, 1, PA_VOLUME_NORM);
-    if (pa_operation* Op =
-            pa_context_set_sink_volume_by_name(F->Context, BothEarsSinkName, &Full, nullptr, nullptr))
+    if (pa_operation* Op = pa_context_set_sink_volume_by_name(F->Context, Sink.c_str(), &Full, nullptr, nullptr))
         pa_operation_unref(Op);
-    if (!F->SetDefault(BothEarsSinkName)) {
+    const bool Made = F->SetDefault(Sink);
+    if (Old != PA_INVALID_INDEX && F->Connected) F->Unload(Old);
+    if (!Made) {
         F->TakeBackEars();
         return false;
     }
@@ -758,7 +764,7 @@ bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
     if (!F->Await(Op, Modules)) return false;
     // The sink under it the default again, as before, unless the user chose
     // another one since.
-    if (Server.Name == Remap && !Master.empty()) F->SetDefault(Master);
+    if (Server.Name.rfind(Remap, 0) == 0 && !Master.empty()) F->SetDefault(Master);
     for (const uint32_t Module : Modules.Modules)
         if (!F->Unload(Module) && !F->Connected) return false;
     return true;

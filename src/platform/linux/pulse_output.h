@@ -109,10 +109,13 @@ public:
     std::string OneSideOnBothRecord() override;
     bool PlayOneSideOnBoth(TEarsPlay Play) override;
     TEarsPlay OneSideOnBoth() override;
-    // Unloads every remap sink module of the record's sink name and, when
-    // its sink was the default, makes the record's sink the default again.
+    // Unloads every remap sink module whose sink name begins with the
+    // record's and, when such a sink was the default, makes the record's
+    // sink the default again.
     bool UndoOneSideOnBoth(const std::string& Record) override;
-    // The name of the remap sink.
+    // The beginning of the remap sinks' names ("_left", "_right" follow): a
+    // switch of sides makes the new one before the old one goes, so the
+    // sound plays on and no name is taken twice.
     static constexpr const char* BothEarsSinkName = "tembrel_both_ears";
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
