@@ -67,6 +67,11 @@ public:
     // expect, rather than in the ANSI code page.
     virtual bool NewTextIsUtf8() { return false; }
 
+    // Where the program keeps the journal of what it changed in the sound
+    // system, so that a start after an end that did not clean up can undo
+    // it; its folder exists once this answered. Empty: no journal is kept.
+    virtual std::string SoundJournalPath() { return {}; }
+
     // The version of an executable. False when it carries none.
     virtual bool ReadFileVersion(const std::string& Path, TFileVersion& Version) = 0;
 };

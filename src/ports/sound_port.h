@@ -23,6 +23,10 @@ inline bool operator!=(const TSideLevels& A, const TSideLevels& B) {
     return !(A == B);
 }
 
+// Which side's content the speakers play: both as they are, or the left's
+// (the right's) on both speakers.
+enum class TEarsPlay { Stereo, LeftOnBoth, RightOnBoth };
+
 class TSoundPort {
 public:
     virtual ~TSoundPort() = default;
@@ -56,4 +60,35 @@ public:
     // Silences a clip started without waiting that still plays; nothing when
     // none does. The program's end calls it, so no sound outlives the end.
     virtual void StopClip() {}
+
+    // ---- Left behind by an end that did not clean up. The program notes in
+    // a journal what it changes before it changes it; a later start undoes
+    // it through these calls.
+
+    // The name by which a later start finds this output again; empty on a
+    // platform with the one output only.
+    virtual std::string OutputName() { return {}; }
+    // Gives both sides of the named output the louder of their levels. True
+    // when that is done or there is nothing to do (the output is gone);
+    // false when it could not be asked (it may be back at a later start).
+    // By default the current output, when it bears that name.
+    virtual bool RestoreSides(const std::string& Output);
+
+    // ---- One side's content on both speakers.
+
+    // Whether the output can play one side's content on both speakers.
+    virtual bool CanPlayOneSideOnBoth() { return false; }
+    // One line that lets UndoOneSideOnBoth find and undo what
+    // PlayOneSideOnBoth would set up now, written down before it is.
+    virtual std::string OneSideOnBothRecord() { return {}; }
+    // Plays as Play asks; Stereo takes back what an earlier call set up.
+    // False when it could not (the output then plays as before).
+    virtual bool PlayOneSideOnBoth(TEarsPlay Play) { return Play == TEarsPlay::Stereo; }
+    // What the output plays now: an output that changed underneath (a new
+    // default device) has lost what was set up, and says Stereo.
+    virtual TEarsPlay OneSideOnBoth() { return TEarsPlay::Stereo; }
+    // Takes back what a record of OneSideOnBothRecord describes, left behind
+    // by an end that did not clean up. True when done or nothing is left;
+    // false when the sound system could not be asked.
+    virtual bool UndoOneSideOnBoth(const std::string& Record) { return true; }
 };

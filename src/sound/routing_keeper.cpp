@@ -5,8 +5,11 @@
 #include <algorithm>
 
 bool TRoutingKeeper::WriteLevels(const TSideLevels& Levels) {
+    const TSilentSide Silent = SilentSideOfWord(PackVolume(Levels.Left, Levels.Right));
+    if (FJournal && Silent != TSilentSide::None) FJournal->NoteRouted(FPort.OutputName());
     if (!FPort.WriteLevels(Levels)) return false;
-    FSilent = SilentSideOfWord(PackVolume(Levels.Left, Levels.Right));
+    FSilent = Silent;
+    if (FJournal && Silent == TSilentSide::None) FJournal->ClearRouted();
     return true;
 }
 
@@ -18,6 +21,8 @@ bool TRoutingKeeper::ReadLevels(TSideLevels& Levels) {
     const uint32_t Kept = KeptRoutingWord(FSilent, std::max(Now.Left, Now.Right));
     const TSideLevels Wanted = LevelsOfWord(Kept);
     if (Wanted == Now || !FPort.HasSides()) return true;
+    // The output may be another one now (a new default device).
+    if (FJournal) FJournal->NoteRouted(FPort.OutputName());
     if (FPort.WriteLevels(Wanted)) {
         Levels = Wanted;
         ++FRepairs;

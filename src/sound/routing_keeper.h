@@ -7,12 +7,17 @@
 // output without sides is left as it is.
 #include "ports/sound_port.h"
 #include "sound/channel_sides.h"
+#include "sound/sound_journal.h"
 
 #include <cstdint>
 
 class TRoutingKeeper {
 public:
     explicit TRoutingKeeper(TSoundPort& Port) : FPort(Port) {}
+
+    // A write that silences a side is written down there first, and struck
+    // off by the write that gives both sides their level again.
+    void SetJournal(TSoundJournal* Journal) { FJournal = Journal; }
 
     // Writes the levels; a successful write sets the routing kept from now
     // on (none when both sides or neither are silent).
@@ -30,6 +35,7 @@ public:
 
 private:
     TSoundPort& FPort;
+    TSoundJournal* FJournal = nullptr;
     TSilentSide FSilent = TSilentSide::None;
     uint32_t FRepairs = 0;
 };

@@ -33,6 +33,7 @@ const std::string DefaultFile = "[Window]\r\n"
                                 "MsgColor=clLime\r\n"
                                 "MsgBoxColor=clLime\r\n"
                                 "MsgFile=\r\n"
+                                "BothEars=0\r\n"
                                 "hotkey1=1\r\n"
                                 "hotkey2=1\r\n"
                                 "hotkey3=1\r\n"
@@ -70,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstSaveWritesAll36Keys) {
+TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey) {
     Form.LoadSettings();
 
     EXPECT_TRUE(Platform.Errors.empty());
@@ -86,6 +87,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstSaveWritesAll36Keys) {
     EXPECT_TRUE(Form.FlatCheckBoxXp.Checked());
     EXPECT_TRUE(Form.FlatCheckBoxQuery.Checked());
     EXPECT_TRUE(Form.FlatCheckBoxStayOnTop.Checked());
+    EXPECT_FALSE(Form.FlatCheckBoxBothEars.Checked());
     EXPECT_TRUE(Form.FlatRadioButton24n.Checked());
     EXPECT_TRUE(Form.FlatRadioButton1.Checked());
     EXPECT_EQ(Form.FAlarmType, 1);
@@ -135,6 +137,7 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackTheSame) {
     Form.FlatCheckBoxXp.SetChecked(false);
     Form.FlatCheckBoxQuery.SetChecked(false);
     Form.FlatCheckBoxStayOnTop.SetChecked(false);
+    Form.FlatCheckBoxBothEars.SetChecked(true);
     Form.FlatRadioButton24y.Click();
     Form.FlatRadioButton3.Click();
     Form.FAlarmType = 3;
@@ -163,6 +166,8 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackTheSame) {
     EXPECT_FALSE(Next.FlatCheckBoxXp.Checked());
     EXPECT_FALSE(Next.FlatCheckBoxQuery.Checked());
     EXPECT_FALSE(Next.FlatCheckBoxStayOnTop.Checked());
+    EXPECT_TRUE(Next.FlatCheckBoxBothEars.Checked());
+    EXPECT_TRUE(Next.Menu_BothEars->Checked);
     EXPECT_TRUE(Next.FlatRadioButton24y.Checked());
     EXPECT_EQ(Next.FOptions[osTimeFormat24], 1);
     EXPECT_TRUE(Next.FlatRadioButton3.Checked());

@@ -14,7 +14,11 @@
 #   sink's name), DESKTOP_XVFB_PID (to end the display as a session's end does). Helpers: desktop_tray_start, desktop_tray_stop,
 #   desktop_compositor_start (xcompmgr, ended with the desktop),
 #   desktop_wm_start (openbox, ended with the desktop),
-#   desktop_shot FILE.PNG, desktop_wait SECONDS COMMAND... (polls COMMAND).
+#   desktop_shot FILE.PNG, desktop_wait SECONDS COMMAND... (polls COMMAND),
+#   desktop_sound_start and desktop_sound_stop (the sound server).
+# The sound server is PulseAudio, or PipeWire with its PulseAudio service and
+# WirePlumber when TEMBREL_TEST_SOUND_SERVER=pipewire; either serves the
+# same socket, PULSE_SERVER.
 
 desktop_pids=""
 desktop_tray_pid=""
@@ -75,6 +79,46 @@ desktop_shot() {
   return 1
 }
 
+# Starts the sound server with the null sink DESKTOP_SINK as its default.
+desktop_sound_start() {
+  if [ "${TEMBREL_TEST_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
+    # Its own state and configuration folders: nothing of the user's is read
+    # or kept. A fresh state at every start, as PulseAudio without its
+    # restore modules has: a server started again knows no earlier volume.
+    rm -rf "$DESKTOP_DIR/pipewire-state"
+    mkdir -p "$DESKTOP_DIR/pipewire-state"
+    _pw_env="XDG_STATE_HOME=$DESKTOP_DIR/pipewire-state XDG_CONFIG_HOME=$DESKTOP_DIR/pipewire-config"
+    env $_pw_env pipewire >"$DESKTOP_DIR/pipewire.log" 2>&1 &
+    echo $! >"$DESKTOP_DIR/sound.pids"
+    desktop_wait 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || echo "desktop: PipeWire did not start" >&2
+    env $_pw_env wireplumber >"$DESKTOP_DIR/wireplumber.log" 2>&1 &
+    echo $! >>"$DESKTOP_DIR/sound.pids"
+    env $_pw_env pipewire-pulse >"$DESKTOP_DIR/pipewire-pulse.log" 2>&1 &
+    echo $! >>"$DESKTOP_DIR/sound.pids"
+    desktop_wait 10 pactl info || echo "desktop: pipewire-pulse did not start" >&2
+    pactl load-module module-null-sink sink_name="$DESKTOP_SINK" channel_map=front-left,front-right \
+      >/dev/null 2>&1 || echo "desktop: no null sink" >&2
+    desktop_wait 10 sh -c 'pactl list short sinks | grep -q "$DESKTOP_SINK"'
+  else
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
+      --load="module-null-sink sink_name=$DESKTOP_SINK" \
+      --load="module-native-protocol-unix socket=$DESKTOP_DIR/pulse/native" \
+      >>"$DESKTOP_DIR/pulse.log" 2>&1 &
+    echo $! >"$DESKTOP_DIR/sound.pids"
+    desktop_wait 10 pactl info || echo "desktop: PulseAudio did not start" >&2
+  fi
+  desktop_pids="$desktop_pids $(cat "$DESKTOP_DIR/sound.pids")"
+  pactl set-default-sink "$DESKTOP_SINK" >/dev/null 2>&1 || true
+}
+
+# Stops the sound server and waits until it is gone.
+desktop_sound_stop() {
+  for _pid in $(cat "$DESKTOP_DIR/sound.pids"); do kill "$_pid" 2>/dev/null || true; done
+  for _pid in $(cat "$DESKTOP_DIR/sound.pids"); do
+    while kill -0 "$_pid" 2>/dev/null; do sleep 0.1; done
+  done
+}
+
 desktop_stop() {
   desktop_tray_stop
   for _pid in $desktop_pids; do kill "$_pid" 2>/dev/null || true; done
@@ -119,13 +163,7 @@ desktop_start() {
 
   DESKTOP_SINK=tembrel_test
   export DESKTOP_SINK
-  pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
-    --load="module-null-sink sink_name=$DESKTOP_SINK" \
-    --load="module-native-protocol-unix socket=$DESKTOP_DIR/pulse/native" \
-    >"$DESKTOP_DIR/pulse.log" 2>&1 &
-  desktop_pids="$desktop_pids $!"
-  desktop_wait 10 pactl info || echo "desktop: PulseAudio did not start" >&2
-  pactl set-default-sink "$DESKTOP_SINK" >/dev/null 2>&1 || true
+  desktop_sound_start
 
   [ "$_tray" = 1 ] && desktop_tray_start
   return 0

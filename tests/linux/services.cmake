@@ -29,9 +29,20 @@ if(TARGET tembrel)
   add_test(NAME linux_services_keys
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_keys_test.sh $<TARGET_FILE:tembrel>
                    $<TARGET_FILE:hold_key> $<TARGET_FILE:saver_state>)
+  add_test(NAME linux_services_ears
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
   # The keys in a Wayland session, through the real xdg-desktop-portal.
   add_test(NAME linux_services_portal
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_portal_test.sh $<TARGET_FILE:tembrel>
                    $<TARGET_FILE:fake_shortcuts_backend>)
-  set_tests_properties(linux_services_sound linux_services_keys linux_services_portal PROPERTIES TIMEOUT 240)
+  set_tests_properties(linux_services_sound linux_services_keys linux_services_ears linux_services_portal
+                       PROPERTIES TIMEOUT 240)
+  # The same sound tests on PipeWire with its PulseAudio service.
+  add_test(NAME linux_services_sound_pipewire
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_sound_test.sh $<TARGET_FILE:tembrel>
+                   $<TARGET_FILE:tembrel-tool> ${PROJECT_SOURCE_DIR}/resources/sounds)
+  add_test(NAME linux_services_ears_pipewire
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
+  set_tests_properties(linux_services_sound_pipewire linux_services_ears_pipewire
+                       PROPERTIES TIMEOUT 240 ENVIRONMENT TEMBREL_TEST_SOUND_SERVER=pipewire)
 endif()

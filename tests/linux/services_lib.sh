@@ -98,17 +98,9 @@ repair_latency_ms() {
 
 # Stops the sound server and starts a new one as the desktop had it.
 pulse_restart() {
-  _pid=$(pgrep -f "module-native-protocol-unix socket=$DESKTOP_DIR/pulse/native" | head -n1)
-  kill "$_pid"
-  while kill -0 "$_pid" 2>/dev/null; do sleep 0.1; done
+  desktop_sound_stop
   sleep 1
-  pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no \
-    --load="module-null-sink sink_name=$DESKTOP_SINK" \
-    --load="module-native-protocol-unix socket=$DESKTOP_DIR/pulse/native" \
-    >>"$DESKTOP_DIR/pulse.log" 2>&1 &
-  desktop_pids="$desktop_pids $!"
-  desktop_wait 10 pactl info
-  pactl set-default-sink "$DESKTOP_SINK"
+  desktop_sound_start
 }
 
 # ---- How long something sounds -------------------------------------------------------

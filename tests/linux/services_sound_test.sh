@@ -84,7 +84,11 @@ repair_ms=$(repair_latency_ms "$DESKTOP_DIR/events.log")
 echo "routing put back $repair_ms ms after the change made elsewhere"
 check "routing stays put: left at 70 %, right at 0 ($(sink_volumes "$sink"))" \
   test "$(sink_volumes "$sink")" = "45875 0"
-check "routing put back within 100 ms ($repair_ms ms)" test "${repair_ms:-9999}" -lt 100
+# PipeWire hands a change on through its PulseAudio service and WirePlumber:
+# measured about 200 ms there against some 20 ms on PulseAudio.
+repair_limit=100
+[ "${TEMBREL_TEST_SOUND_SERVER:-}" = pipewire ] && repair_limit=400
+check "routing put back within $repair_limit ms ($repair_ms ms)" test "${repair_ms:-9999}" -lt "$repair_limit"
 check "the recording agrees: right below -60 dB" level_below 2 -60
 
 # ---- Opening the menu and the window changes nothing ------------------------------

@@ -58,6 +58,24 @@ bool TFakePlatform::WriteLevels(const TSideLevels& Levels) {
     return WriteOk;
 }
 
+bool TFakePlatform::RestoreSides(const std::string& Output) {
+    Log.push_back("RestoreSides(" + Output + ")");
+    return UndoOk && TPlatform::RestoreSides(Output);
+}
+
+bool TFakePlatform::PlayOneSideOnBoth(TEarsPlay Play) {
+    static const char* const Names[] = {"Stereo", "LeftOnBoth", "RightOnBoth"};
+    Log.push_back(std::string("PlayOneSideOnBoth(") + Names[int(Play)] + ")");
+    if (!EarsOk) return Play == TEarsPlay::Stereo && Ears == TEarsPlay::Stereo;
+    Ears = Play;
+    return true;
+}
+
+bool TFakePlatform::UndoOneSideOnBoth(const std::string& Record) {
+    Log.push_back("UndoOneSideOnBoth(" + Record + ")");
+    return UndoOk;
+}
+
 bool TFakePlatform::HasSides() {
     Log.push_back("HasSides");
     return Sides;

@@ -37,6 +37,13 @@ public:
     std::optional<uint32_t> MasterLevel; // last master level set
     bool PlayResult = true;
     std::vector<std::string> Sounds; // "name" or "name async"
+    // The output's name, and one side's content on both speakers: whether it
+    // can, what it plays, whether setting it up works, its journal record.
+    std::string OutputNameNow;
+    bool OneSideCapable = false;
+    TEarsPlay Ears = TEarsPlay::Stereo;
+    bool EarsOk = true;
+    bool UndoOk = true; // what RestoreSides and UndoOneSideOnBoth answer when asked
 
     // Application and dialogs.
     std::function<void()> OnProcessMessages;
@@ -99,6 +106,17 @@ public:
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
     void StopClip() override; // "StopClip"
+    std::string OutputName() override { return OutputNameNow; }
+    // "RestoreSides(name)": the port's own when UndoOk, else false.
+    bool RestoreSides(const std::string& Output) override;
+    bool CanPlayOneSideOnBoth() override { return OneSideCapable; }
+    // "ears on <output>"
+    std::string OneSideOnBothRecord() override { return "ears on " + OutputNameNow; }
+    // "PlayOneSideOnBoth(LeftOnBoth)"
+    bool PlayOneSideOnBoth(TEarsPlay Play) override;
+    TEarsPlay OneSideOnBoth() override { return Ears; }
+    // "UndoOneSideOnBoth(record)"
+    bool UndoOneSideOnBoth(const std::string& Record) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -134,6 +152,8 @@ public:
     bool NewTextIsUtf8() override { return NewTextUtf8; }
     bool NewTextUtf8 = false;
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
+    std::string SoundJournalPath() override { return JournalPath; }
+    std::string JournalPath; // none kept when empty
     // TKeysPort: "HoldKeyCombination(3,Shift+Up)", "FreeKeyCombination(3)",
     // "DescribeKeyCombination(3,Shift+↑............增大音量)".
     bool HoldKeyCombination(int Number, const TKeyCombination& Combination) override;

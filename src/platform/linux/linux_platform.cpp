@@ -330,6 +330,10 @@ std::string TLinuxPlatform::RefusedSettingsFile() {
     return FFiles.RefusedSettingsFile();
 }
 
+std::string TLinuxPlatform::SoundJournalPath() {
+    return FFiles.SoundJournalPath();
+}
+
 TFileRead TLinuxPlatform::ReadWholeFile(const std::string& Path, std::string& Content) {
     return FFiles.ReadWholeFile(Path, Content);
 }

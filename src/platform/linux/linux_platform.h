@@ -51,6 +51,13 @@ public:
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
     void StopClip() override;
+    std::string OutputName() override;
+    bool RestoreSides(const std::string& Output) override;
+    bool CanPlayOneSideOnBoth() override;
+    std::string OneSideOnBothRecord() override;
+    bool PlayOneSideOnBoth(TEarsPlay Play) override;
+    TEarsPlay OneSideOnBoth() override;
+    bool UndoOneSideOnBoth(const std::string& Record) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -82,6 +89,7 @@ public:
     std::string ExecutablePath() override;
     std::string SettingsFilePath() override;
     std::string RefusedSettingsFile() override;
+    std::string SoundJournalPath() override;
     TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     // As the tool's, and the missing folders of Path are made first (private
     // to the user), so that the first save creates ~/.config/tembrel/.

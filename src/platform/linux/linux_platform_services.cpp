@@ -156,6 +156,27 @@ bool TLinuxPlatform::PlayClip(const std::string& Name, bool Wait) {
 void TLinuxPlatform::StopClip() {
     FServices->FSound.StopClip();
 }
+std::string TLinuxPlatform::OutputName() {
+    return FServices->FSound.OutputName();
+}
+bool TLinuxPlatform::RestoreSides(const std::string& Output) {
+    return FServices->FSound.RestoreSides(Output);
+}
+bool TLinuxPlatform::CanPlayOneSideOnBoth() {
+    return FServices->FSound.CanPlayOneSideOnBoth();
+}
+std::string TLinuxPlatform::OneSideOnBothRecord() {
+    return FServices->FSound.OneSideOnBothRecord();
+}
+bool TLinuxPlatform::PlayOneSideOnBoth(TEarsPlay Play) {
+    return FServices->FSound.PlayOneSideOnBoth(Play);
+}
+TEarsPlay TLinuxPlatform::OneSideOnBoth() {
+    return FServices->FSound.OneSideOnBoth();
+}
+bool TLinuxPlatform::UndoOneSideOnBoth(const std::string& Record) {
+    return FServices->FSound.UndoOneSideOnBoth(Record);
+}
 
 // ---- Keys and the session -------------------------------------------------------------
 

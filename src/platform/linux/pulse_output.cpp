@@ -117,6 +117,11 @@ struct TPulseOutput::TState {
     std::unique_ptr<TPlayback> Async;
     std::function<bool()> CutShort;
 
+    // One side on both speakers: the remap sink's module while it is loaded,
+    // and what it plays.
+    uint32_t RemapModule = PA_INVALID_INDEX;
+    TEarsPlay Ears = TEarsPlay::Stereo;
+
     struct TSinkQuery {
         TState* S;
         uint64_t Seq;
@@ -145,7 +150,69 @@ struct TPulseOutput::TState {
     // The server let a time limit pass: it counts as away, and is connected
     // afresh in the background.
     void Drop();
+
+    // Waits for an operation's answer (Answer.Done); false when it did not
+    // come (the operation is then cancelled, so its answer never arrives).
+    struct TAnswer {
+        pa_threaded_mainloop* Loop = nullptr;
+        bool Done = false;
+        int Success = 0;
+        uint32_t Index = PA_INVALID_INDEX;
+        std::string Name;
+        pa_cvolume Volume{};
+        std::vector<uint32_t> Modules;
+        std::string Wanted; // a module argument's sink name looked for
+    };
+    bool Await(pa_operation* Op, TAnswer& Answer);
+    bool SetDefault(const std::string& SinkName);
+    bool Unload(uint32_t Module);
+    // Takes back the remap sink: the sink the default again, the module gone.
+    void TakeBackEars();
 };
+
+namespace {
+
+void SuccessAnswer(pa_context*, int Success, void* User) {
+    auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
+    A->Success = Success;
+    A->Done = true;
+    pa_threaded_mainloop_signal(A->Loop, 0);
+}
+
+void IndexAnswer(pa_context*, uint32_t Index, void* User) {
+    auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
+    A->Index = Index;
+    A->Done = true;
+    pa_threaded_mainloop_signal(A->Loop, 0);
+}
+
+// Whether a module's argument names a sink whose name begins with Name.
+bool NamesSink(const char* Argument, const std::string& Name) {
+    if (!Argument) return false;
+    const std::string Text = Argument;
+    const std::string Key = "sink_name=" + Name;
+    for (std::size_t At = Text.find(Key); At != std::string::npos; At = Text.find(Key, At + 1))
+        if (At == 0 || Text[At - 1] == ' ') return true;
+    return false;
+}
+
+bool IsBothEarsSink(const std::string& Name) {
+    return Name.rfind(TPulseOutput::BothEarsSinkName, 0) == 0;
+}
+
+// The value of "Key=" in a record of words.
+std::string RecordValue(const std::string& Record, const std::string& Key) {
+    const std::string Prefix = Key + "=";
+    std::size_t At = 0;
+    while (At < Record.size()) {
+        const std::size_t End = std::min(Record.find(' ', At), Record.size());
+        if (Record.compare(At, Prefix.size(), Prefix) == 0) return Record.substr(At + Prefix.size(), End - At - Prefix.size());
+        At = End + 1;
+    }
+    return {};
+}
+
+} // namespace
 
 void TPulseOutput::TState::Connect() {
     Context = pa_context_new(Api, Name.c_str());
@@ -237,6 +304,8 @@ void TPulseOutput::TState::ScheduleRetry() {
 }
 
 void TPulseOutput::TState::Lost() {
+    RemapModule = PA_INVALID_INDEX;
+    Ears = TEarsPlay::Stereo;
     Connected = false;
     SinkKnown = false;
     SinkIndex = PA_INVALID_INDEX;
@@ -257,6 +326,18 @@ void TPulseOutput::TState::QueryServer() {
             auto* S = static_cast<TState*>(User);
             if (!Info || !Info->default_sink_name) return;
             const std::string Default = Info->default_sink_name;
+            // The remap sink on top of the sink is the program's own doing:
+            // the sink stays the one whose levels the program sets.
+            if (S->RemapModule != PA_INVALID_INDEX && IsBothEarsSink(Default)) return;
+            if (S->RemapModule != PA_INVALID_INDEX && Default != S->DefaultSink) {
+                // Another sink was chosen: the remap sink goes with the old
+                // one, and Changed lets the program set it up again.
+                if (pa_operation* Unload = pa_context_unload_module(S->Context, S->RemapModule, nullptr, nullptr))
+                    pa_operation_unref(Unload);
+                S->RemapModule = PA_INVALID_INDEX;
+                S->Ears = TEarsPlay::Stereo;
+                S->SinkKnown = false;
+            }
             if (Default != S->DefaultSink || !S->SinkKnown) {
                 S->DefaultSink = Default;
                 S->QuerySink(Default);
@@ -393,6 +474,39 @@ void TPulseOutput::TState::Drop() {
     if (Hung) pa_context_disconnect(Hung);
 }
 
+bool TPulseOutput::TState::Await(pa_operation* Op, TAnswer& Answer) {
+    if (!Op) return false;
+    const TWaitEnd End = WaitFor([&Answer] { return Answer.Done; }, ServerWaitMs);
+    if (End != TWaitEnd::Done) pa_operation_cancel(Op);
+    pa_operation_unref(Op);
+    if (End == TWaitEnd::TimedOut) Drop();
+    return End == TWaitEnd::Done;
+}
+
+bool TPulseOutput::TState::SetDefault(const std::string& SinkName) {
+    TAnswer Answer;
+    Answer.Loop = Loop;
+    return Await(pa_context_set_default_sink(Context, SinkName.c_str(), SuccessAnswer, &Answer), Answer) &&
+           Answer.Success;
+}
+
+bool TPulseOutput::TState::Unload(uint32_t Module) {
+    TAnswer Answer;
+    Answer.Loop = Loop;
+    return Await(pa_context_unload_module(Context, Module, SuccessAnswer, &Answer), Answer) && Answer.Success;
+}
+
+void TPulseOutput::TState::TakeBackEars() {
+    if (RemapModule == PA_INVALID_INDEX) return;
+    const uint32_t Module = RemapModule;
+    // The sink the default first: the streams move back to it, not to
+    // whichever sink the server would pick once the remap sink is gone.
+    if (Connected && SinkKnown) SetDefault(DefaultSink);
+    if (Connected) Unload(Module);
+    RemapModule = PA_INVALID_INDEX;
+    Ears = TEarsPlay::Stereo;
+}
+
 TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, std::function<void()> Changed)
     : F(std::make_unique<TState>()) {
     F->Name = Name;
@@ -412,6 +526,7 @@ TPulseOutput::~TPulseOutput() {
     {
         TLoopLock Lock(F->Loop);
         F->StopAsync();
+        F->TakeBackEars();
         if (F->Retry) F->Api->time_free(F->Retry);
         F->Retry = nullptr;
         if (F->StartLimit) F->Api->time_free(F->StartLimit);
@@ -516,6 +631,143 @@ bool TPulseOutput::PlayClip(const std::string& Name, bool Wait) {
 void TPulseOutput::StopClip() {
     TLoopLock Lock(F->Loop);
     F->StopAsync();
+}
+
+std::string TPulseOutput::OutputName() {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return F->Connected && F->SinkKnown ? F->DefaultSink : std::string();
+}
+
+bool TPulseOutput::RestoreSides(const std::string& Output) {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    if (!F->Connected) return false;
+    TState::TAnswer Answer;
+    Answer.Loop = F->Loop;
+    pa_operation* Op = pa_context_get_sink_info_by_name(
+        F->Context, Output.c_str(),
+        [](pa_context*, const pa_sink_info* Info, int Eol, void* User) {
+            auto* A = static_cast<TState::TAnswer*>(User);
+            if (Eol) {
+                A->Done = true;
+                pa_threaded_mainloop_signal(A->Loop, 0);
+                return;
+            }
+            if (!Info) return;
+            A->Index = Info->index;
+            A->Volume = Info->volume;
+        },
+        &Answer);
+    if (!F->Await(Op, Answer)) return false;
+    if (Answer.Index == PA_INVALID_INDEX) return true; // that sink is gone
+    pa_cvolume Even = Answer.Volume;
+    pa_cvolume_set(&Even, Even.channels, pa_cvolume_max(&Answer.Volume));
+    if (pa_cvolume_equal(&Even, &Answer.Volume)) return true;
+    TState::TAnswer Set;
+    Set.Loop = F->Loop;
+    return F->Await(pa_context_set_sink_volume_by_index(F->Context, Answer.Index, &Even, SuccessAnswer, &Set), Set) &&
+           Set.Success;
+}
+
+std::string TPulseOutput::OneSideOnBothRecord() {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return std::string("sink_name=") + BothEarsSinkName + " master=" + (F->SinkKnown ? F->DefaultSink : std::string());
+}
+
+TEarsPlay TPulseOutput::OneSideOnBoth() {
+    TLoopLock Lock(F->Loop);
+    return F->Ears;
+}
+
+bool TPulseOutput::PlayOneSideOnBoth(TEarsPlay Play) {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    if (Play == F->Ears) return true;
+    if (Play == TEarsPlay::Stereo || !F->Connected || !F->SinkKnown) {
+        F->TakeBackEars();
+        return Play == TEarsPlay::Stereo;
+    }
+    // One channel, the chosen side's: a stereo stream gives it that side
+    // alone; handed to the sink as mono, it plays on every speaker.
+    const bool Left = Play == TEarsPlay::LeftOnBoth;
+    const std::string Sink = std::string(BothEarsSinkName) + (Left ? "_left" : "_right");
+    const std::string Arguments = "sink_name=" + Sink + " master=" + F->DefaultSink + " channels=1 channel_map=" +
+                                  (Left ? "front-left" : "front-right") +
+                                  " master_channel_map=mono"
+                                  " sink_properties=device.description=Tembrel-both-ears";
+    TState::TAnswer Loaded;
+    Loaded.Loop = F->Loop;
+    if (!F->Await(pa_context_load_module(F->Context, "module-remap-sink", Arguments.c_str(), IndexAnswer, &Loaded),
+                  Loaded) ||
+        Loaded.Index == PA_INVALID_INDEX) {
+        F->TakeBackEars();
+        return false;
+    }
+    // The other side's remap sink, if any, goes once the new one plays.
+    const uint32_t Old = F->RemapModule;
+    F->RemapModule = Loaded.Index;
+    F->Ears = Play;
+    // Its own level is full: the sink's is the one the user sets. A level
+    // the server remembers for a sink of this name is not wanted.
+    pa_cvolume Full;
+    pa_cvolume_set(&Full, 1, PA_VOLUME_NORM);
+    if (pa_operation* Op = pa_context_set_sink_volume_by_name(F->Context, Sink.c_str(), &Full, nullptr, nullptr))
+        pa_operation_unref(Op);
+    const bool Made = F->SetDefault(Sink);
+    if (Old != PA_INVALID_INDEX && F->Connected) F->Unload(Old);
+    if (!Made) {
+        F->TakeBackEars();
+        return false;
+    }
+    // Another default sink chosen meanwhile dropped it (Changed tells).
+    return F->Ears == Play;
+}
+
+bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
+    const std::string Remap = RecordValue(Record, "sink_name");
+    const std::string Master = RecordValue(Record, "master");
+    if (Remap.empty()) return true;
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    if (!F->Connected) return false;
+    TState::TAnswer Server;
+    Server.Loop = F->Loop;
+    pa_operation* Op = pa_context_get_server_info(
+        F->Context,
+        [](pa_context*, const pa_server_info* Info, void* User) {
+            auto* A = static_cast<TState::TAnswer*>(User);
+            if (Info && Info->default_sink_name) A->Name = Info->default_sink_name;
+            A->Done = true;
+            pa_threaded_mainloop_signal(A->Loop, 0);
+        },
+        &Server);
+    if (!F->Await(Op, Server)) return false;
+    TState::TAnswer Modules;
+    Modules.Loop = F->Loop;
+    Modules.Wanted = Remap;
+    Op = pa_context_get_module_info_list(
+        F->Context,
+        [](pa_context*, const pa_module_info* Info, int Eol, void* User) {
+            auto* A = static_cast<TState::TAnswer*>(User);
+            if (Eol) {
+                A->Done = true;
+                pa_threaded_mainloop_signal(A->Loop, 0);
+                return;
+            }
+            if (Info && Info->name && std::string(Info->name) == "module-remap-sink" &&
+                NamesSink(Info->argument, A->Wanted))
+                A->Modules.push_back(Info->index);
+        },
+        &Modules);
+    if (!F->Await(Op, Modules)) return false;
+    // The sink under it the default again, as before, unless the user chose
+    // another one since.
+    if (Server.Name.rfind(Remap, 0) == 0 && !Master.empty()) F->SetDefault(Master);
+    for (const uint32_t Module : Modules.Modules)
+        if (!F->Unload(Module) && !F->Connected) return false;
+    return true;
 }
 
 void TPulseOutput::CutShortWhen(std::function<bool()> Asked) {

@@ -93,6 +93,30 @@ public:
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
     void StopClip() override;
+    // The sink's name on the server.
+    std::string OutputName() override;
+    // The named sink's channels all to its loudest one; true also when there
+    // is no such sink.
+    bool RestoreSides(const std::string& Output) override;
+    // One side on both speakers: a one-channel remap sink on top of the sink
+    // (module-remap-sink, its one channel the chosen side's, handed to the
+    // sink as mono, so both speakers play it), made the default while it
+    // lasts so that the streams that follow the default move to it. The
+    // levels stay the sink's. Taken back (the sink the default again, the
+    // module unloaded) for Stereo; dropped when another default sink is
+    // chosen (Changed tells, and the program sets it up on that one).
+    bool CanPlayOneSideOnBoth() override { return true; }
+    std::string OneSideOnBothRecord() override;
+    bool PlayOneSideOnBoth(TEarsPlay Play) override;
+    TEarsPlay OneSideOnBoth() override;
+    // Unloads every remap sink module whose sink name begins with the
+    // record's and, when such a sink was the default, makes the record's
+    // sink the default again.
+    bool UndoOneSideOnBoth(const std::string& Record) override;
+    // The beginning of the remap sinks' names ("_left", "_right" follow): a
+    // switch of sides makes the new one before the old one goes, so the
+    // sound plays on and no name is taken twice.
+    static constexpr const char* BothEarsSinkName = "tembrel_both_ears";
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
     // when it has been heard. Otherwise returns at once, and a new sound
@@ -105,7 +129,8 @@ public:
     // How many times Changed was called (also without a Changed; for tests).
     uint32_t Changes();
 
+    struct TState; // the server's side, on the loop's thread
+
 private:
-    struct TState;
     std::unique_ptr<TState> F;
 };

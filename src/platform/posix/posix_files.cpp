@@ -105,6 +105,11 @@ std::string TPosixFiles::ExecutablePath() {
     return Error ? std::string() : Path.string();
 }
 
+std::string TPosixFiles::SoundJournalPath() {
+    const std::string Path = UserSoundJournalFile();
+    return !Path.empty() && MakeParentFolders(Path) ? Path : std::string();
+}
+
 std::string TPosixFiles::SettingsFilePath() {
     FRefusedSettingsFile.clear();
     return UserSettingsFile(ExecutablePath(), FRefusedSettingsFile);

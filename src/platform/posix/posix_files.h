@@ -37,6 +37,9 @@ public:
     // Text files here are UTF-8; a file in the old code page is still read
     // and kept in it.
     bool NewTextIsUtf8() override { return true; }
+    // UserSoundJournalFile (see settings_location.h), its folders made; empty
+    // when they cannot be.
+    std::string SoundJournalPath() override;
     // False: executables carry no version resource here.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 

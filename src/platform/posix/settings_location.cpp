@@ -36,6 +36,18 @@ std::string UserConfigFolder() {
     return Config;
 }
 
+std::string UserSoundJournalFile() {
+    std::string State = Environment("XDG_STATE_HOME");
+    if (State.empty() || State[0] != '/') {
+        const std::string Home = Environment("HOME");
+        if (Home.empty() || Home[0] != '/') return {};
+        State = Home + "/.local/state";
+    }
+    while (State.size() > 1 && State.back() == '/')
+        State.pop_back();
+    return State + "/tembrel/sound-journal";
+}
+
 std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Refused) {
     Refused.clear();
     const std::size_t Separator = ExecutablePath.find_last_of('/');

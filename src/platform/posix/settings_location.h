@@ -27,3 +27,9 @@ std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Ref
 // Makes the missing folders above Path, readable by the user only. True when
 // the folder of Path exists afterwards.
 bool MakeParentFolders(const std::string& Path);
+
+// Where the program keeps its journal of the changes it made to the sound
+// system: $XDG_STATE_HOME/tembrel/sound-journal, or
+// ~/.local/state/tembrel/sound-journal when that is unset or not an absolute
+// path. Empty when the home folder is not known.
+std::string UserSoundJournalFile();

@@ -64,6 +64,13 @@ std::string TWin32Files::ExecutablePath() {
     }
 }
 
+std::string TWin32Files::SoundJournalPath() {
+    const std::string Exe = ExecutablePath();
+    const std::size_t Separator = Exe.find_last_of("\\/");
+    if (Separator == std::string::npos) return {};
+    return Exe.substr(0, Separator + 1) + "tembrel-sound.journal";
+}
+
 TFileRead TWin32Files::ReadWholeFile(const std::string& Path, std::string& Content) {
     const HANDLE File =
         CreateFileW(Utf8ToWide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

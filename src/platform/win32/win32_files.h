@@ -25,6 +25,8 @@ public:
     // read the file in that code page). A system whose ANSI code page is
     // UTF-8 takes the text as it is.
     bool Utf8ToAnsi(const std::string& Text, std::string& Ansi) override;
+    // Beside the executable, as its settings: "tembrel-sound.journal".
+    std::string SoundJournalPath() override;
     // The fixed file version of the executable's version resource.
     bool ReadFileVersion(const std::string& Path, TFileVersion& Version) override;
 };

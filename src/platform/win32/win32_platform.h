@@ -74,6 +74,7 @@ public:
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
     std::string ExecutablePath() override;
+    std::string SoundJournalPath() override;
     TFileRead ReadWholeFile(const std::string& Path, std::string& Content) override;
     bool ReplaceWholeFile(const std::string& Path, const std::string& Content) override;
     std::string AnsiToUtf8(const std::string& Text) override;

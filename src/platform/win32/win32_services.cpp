@@ -138,6 +138,10 @@ std::string TWin32Platform::ExecutablePath() {
     return FFiles.ExecutablePath();
 }
 
+std::string TWin32Platform::SoundJournalPath() {
+    return FFiles.SoundJournalPath();
+}
+
 TFileRead TWin32Platform::ReadWholeFile(const std::string& Path, std::string& Content) {
     return FFiles.ReadWholeFile(Path, Content);
 }

@@ -12,6 +12,9 @@ std::vector<TControl*> TForm1::NativeControls() {
 }
 
 void TForm1::FormCreate() {
+    // What an earlier run left changed in the sound system (it ended without
+    // cleaning up) is undone before anything else touches the output.
+    FSoundJournal.UndoLeftovers(FSoundPort);
     // A settings file that cannot be applied must not leave the program
     // without its volume buffer, hotkeys and system flags: report and go on.
     try {
@@ -24,6 +27,13 @@ void TForm1::FormCreate() {
     FSession.KeepAwake(FlatCheckBoxScreen.Checked());
     FIsNT = FSession.CanPowerOff();
     FHasWaveOut = FSoundPort.HasSoundOutput();
+    if (!FSoundPort.CanPlayOneSideOnBoth()) {
+        // Kept ticked in the settings if it was: it acts again on a system
+        // that can.
+        FlatCheckBoxBothEars.SetEnabled(false);
+        FlatCheckBoxBothEars.Hint = "此系统的声音输出无法把一个声道同时送到两边的扬声器";
+        Menu_BothEars->Enabled = false;
+    }
     ReadStartAtLogin();
     FCreated = true;
     PlanClockTimer();

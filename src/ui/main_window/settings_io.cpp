@@ -103,6 +103,7 @@ void TForm1::LoadSettings() {
         FOptions[osMenuXP] = Ini.ReadInteger(SectionConfig, "MenuXPEnable", 1);
         FOptions[osTimeFormat24] = Ini.ReadInteger(SectionConfig, "TimeFormat24", 0);
         FOptions[osQueryReport] = Ini.ReadInteger(SectionConfig, "QueryReportEnable", 1);
+        FlatCheckBoxBothEars.SetChecked(Ini.ReadInteger(SectionConfig, "BothEars", 0) != 0);
 
         // A hotkey is enabled only by exactly 1; the check list follows that.
         for (int Row = 1; Row <= std::min(FlatCheckListBox1.Count(), HotKeyCount); ++Row) {
@@ -233,6 +234,7 @@ void TForm1::SaveSettings() {
     Ini.WriteString(SectionConfig, "MsgBoxColor", FMsgBoxColor);
     // The program field, not FMsgFile: it holds what the user chose since.
     Ini.WriteString(SectionConfig, "MsgFile", FlatEdit1.Text());
+    Ini.WriteInteger(SectionConfig, "BothEars", FlatCheckBoxBothEars.Checked() ? 1 : 0);
     for (int Row = 1; Row <= std::min(FlatCheckListBox1.Count(), HotKeyCount); ++Row) {
         FOptions[Row] = FlatCheckListBox1.Checked(Row - 1) ? 1 : 0;
         Ini.WriteInteger(SectionConfig, HotKeyIdent(Row), FOptions[Row]);

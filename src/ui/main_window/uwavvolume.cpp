@@ -69,6 +69,7 @@ TForm1::TForm1(const TPorts& Ports)
       VrBlotter1(&TabSheet1, "VrBlotter1", Bounds(132, 156, 121, 45)),
       VrJoypad1(&VrBlotter1, "VrJoypad1", Bounds(2, 2, 21, 41)),
       VrNum1(&VrBlotter1, "VrNum1", Bounds(23, 2, 96, 41)),
+      FlatCheckBoxBothEars(&TabSheet1, "FlatCheckBoxBothEars", Bounds(123, 142, 80, 14), "双耳同声"),
       // Page "闹钟设置"
       Bevel2(&TabSheet2, "Bevel2", Bounds(2, 5, 319, 165)),
       Label6(&TabSheet2, "Label6", Bounds(10, 0, 60, 12), "自定义闹钟"),
@@ -140,7 +141,8 @@ TForm1::TForm1(const TPorts& Ports)
       VrClockSys(&VrBlotter2, "VrClockSys", Bounds(6, 23, 66, 20)),
       VrNum2(&VrBlotter2, "VrNum2", Bounds(79, 30, 17, 13)), PopupMenu1("PopupMenu1"),
       WinshoeSNTP1(Ports.Network, Ports.Clock), FSoundPort(Ports.Sound), FKeys(Ports.Keys), FSession(Ports.Session),
-      FWindows(Ports.Windows), FFiles(Ports.Files), FClock(Ports.Clock), FSoundOutput(Ports.Sound) {
+      FWindows(Ports.Windows), FFiles(Ports.Files), FClock(Ports.Clock), FSoundJournal(Ports.Files), FSoundOutput(Ports.Sound) {
+    FSoundOutput.SetJournal(&FSoundJournal);
     SetCaption("Tembrel v0.01beta3");
     ClientWidth = 440;
     ClientHeight = 243;
@@ -160,6 +162,7 @@ TForm1::TForm1(const TPorts& Ports)
 
     // Page "音量设置"
     SetHint(VrSwitch1, "移动切换左右声道", true);
+    SetHint(FlatCheckBoxBothEars, "选左声道或右声道时，两边扬声器都放这一声道", true);
     VrSwitch1.SetPositions(3);
     VrSwitch1.SetOffset(1);
     FlatCheckBoxScreen.SetChecked(true);
@@ -278,6 +281,7 @@ void TForm1::CreateMenu() {
     Menu_leftvol = Add("Menu_leftvol", "&L.左声道  Shift+←", 28);
     Menu_rightvol = Add("Menu_rightvol", "&R.右声道  Shift+→", 29);
     Menu_Steriovol = Add("Menu_Steriovol", "&S.立体声  Shift+Enter", 16);
+    Menu_BothEars = Add("Menu_BothEars", "&B.双耳同声", -1);
     N4 = Add("N4", "-", -1);
     N2 = Add("N2", "&A.关于", 15);
     menu_exit = Add("menu_exit", "&X.退出  Shift+F10", -1);
@@ -299,6 +303,7 @@ void TForm1::BindEvents() {
     FlatCheckBoxXp.OnClick = [this](TObject* S) { FlatCheckBoxXpClick(S); };
     FlatCheckBoxLogin.OnClick = [this](TObject* S) { FlatCheckBoxLoginClick(S); };
     FlatCheckBoxScreen.OnClick = [this](TObject* S) { FlatCheckBoxScreenClick(S); };
+    FlatCheckBoxBothEars.OnClick = [this](TObject* S) { FlatCheckBoxBothEarsClick(S); };
     SpeedButton10.OnClick = [this](TObject* S) { SpeedButton10Click(S); };
     SpeedButton11.OnClick = [this](TObject* S) { SpeedButton11Click(S); };
     FlatCheckListBox1.OnClickCheck = [this](TObject* S) { FlatCheckListBox1ClickCheck(S); };
@@ -324,6 +329,7 @@ void TForm1::BindEvents() {
     Menu_leftvol->OnClick = [this](TObject* S) { Menu_leftvolClick(S); };
     Menu_rightvol->OnClick = [this](TObject* S) { Menu_rightvolClick(S); };
     Menu_Steriovol->OnClick = [this](TObject* S) { Menu_SteriovolClick(S); };
+    Menu_BothEars->OnClick = [this](TObject* S) { Menu_BothEarsClick(S); };
     N2->OnClick = [this](TObject* S) { N2Click(S); };
     menu_exit->OnClick = [this](TObject* S) { menu_exitClick(S); };
 }

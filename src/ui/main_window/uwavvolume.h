@@ -7,6 +7,7 @@
 #include "ports/program_events.h"
 #include "ports/sound_port.h"
 #include "sound/routing_keeper.h"
+#include "sound/sound_journal.h"
 #include "ui/controls/date_time_picker.h"
 #include "ui/controls/flat_controls.h"
 #include "ui/controls/form.h"
@@ -114,6 +115,9 @@ public:
     TVrBlotter VrBlotter1;
     TVrJoypad VrJoypad1;
     TVrNum VrNum1;
+    // One side's content on both speakers while the switch routes; greyed
+    // where the output cannot do it.
+    TFlatCheckBox FlatCheckBoxBothEars;
 
     // Page "闹钟设置"
     TBevel Bevel2;
@@ -194,6 +198,7 @@ public:
     TMenuItem* Menu_leftvol;
     TMenuItem* Menu_rightvol;
     TMenuItem* Menu_Steriovol;
+    TMenuItem* Menu_BothEars; // ticked with FlatCheckBoxBothEars
     TMenuItem* N4;
     TMenuItem* N2;
     TMenuItem* menu_exit;
@@ -294,6 +299,15 @@ public:
     // Both channels audible again: the switch to both, and in master mode
     // the wave volume made two-sided as well.
     void LeaveBothChannels();
+    // Both ears: the check box's and the tray entry's handlers.
+    void FlatCheckBoxBothEarsClick(TObject* Sender);
+    void Menu_BothEarsClick(TObject* Sender);
+    // Whether one side's content plays on both speakers when the switch
+    // routes (ticked, and the output can).
+    bool BothEarsActive();
+    // Writes the routing of switch position Position at level V to the
+    // output (or the master level in master mode).
+    void RouteOutput(int Position, uint32_t V);
 
     // ---- Hotkeys ---------------------------------------------------------------
     // Holds the combinations of the enabled rows, each under its registration
@@ -412,6 +426,7 @@ private:
     TWindowsPort& FWindows;
     TFilesPort& FFiles;
     TClockPort& FClock;
+    TSoundJournal FSoundJournal;
     TRoutingKeeper FSoundOutput;
     std::optional<std::string> FPendingNotice;
     bool FCreated = false;
@@ -422,5 +437,8 @@ private:
     bool FUnattended = false;         // errors go without a box: nobody watches
     void BeginEnd();
     bool FShowingDeviceLevel = false; // the slider follows the device without writing
+    // Sets up (or takes back) one side's content on both speakers for switch
+    // position Position; true when one side now plays on both.
+    bool PlayEarsFor(int Position);
     bool FClockTicking = false;
 };

@@ -59,15 +59,49 @@ void TForm1::VrSwitch1Change(TObject* Sender) {
         VrTrackBar1.SetPosition(SliderPositionOf(Word, VolumeStep()));
         FVolPercent = VrTrackBar1.Position();
     }
-    const auto V = static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position());
-    const int Position = VrSwitch1.Offset();
+    RouteOutput(VrSwitch1.Offset(), static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position()));
+}
+
+bool TForm1::BothEarsActive() {
+    return FlatCheckBoxBothEars.Checked() && FlatCheckBoxBothEars.Enabled();
+}
+
+bool TForm1::PlayEarsFor(int Position) {
+    TEarsPlay Wanted = TEarsPlay::Stereo;
+    if (BothEarsActive() && Position == cpLeftOnly) Wanted = TEarsPlay::LeftOnBoth;
+    if (BothEarsActive() && Position == cpRightOnly) Wanted = TEarsPlay::RightOnBoth;
+    if (FSoundPort.OneSideOnBoth() == Wanted) return Wanted != TEarsPlay::Stereo;
+    if (Wanted != TEarsPlay::Stereo) FSoundJournal.NoteEars(FSoundPort.OneSideOnBothRecord());
+    const bool Done = FSoundPort.PlayOneSideOnBoth(Wanted);
+    if (FSoundPort.OneSideOnBoth() == TEarsPlay::Stereo) FSoundJournal.ClearEars();
+    return Done && Wanted != TEarsPlay::Stereo;
+}
+
+void TForm1::RouteOutput(int Position, uint32_t V) {
+    // With one side's content on both speakers the output itself keeps both
+    // sides at the level: the user hears the chosen side on both. Where that
+    // cannot be set up the output is routed as usual, one side silent.
+    const bool OnBoth = PlayEarsFor(Position);
     if (FlatRadioButtonMaster.Checked()) {
         // The master volume holds one level for all channels: left only
         // silences it.
-        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(Position == cpLeftOnly ? 0 : V));
+        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(Position == cpLeftOnly && !OnBoth ? 0 : V));
     } else {
-        FSoundOutput.WriteLevels(LevelsOfWord(RoutedVolume(Position, V)));
+        FSoundOutput.WriteLevels(LevelsOfWord(OnBoth ? PackVolume(V, V) : RoutedVolume(Position, V)));
     }
+}
+
+void TForm1::FlatCheckBoxBothEarsClick(TObject* Sender) {
+    Menu_BothEars->Checked = FlatCheckBoxBothEars.Checked();
+    if (!FCreated || FDestroyed) return;
+    const int Position = VrSwitch1.Offset();
+    if (Position == cpBoth) return;
+    RouteOutput(Position, static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position()));
+}
+
+void TForm1::Menu_BothEarsClick(TObject* Sender) {
+    FlatCheckBoxBothEars.SetChecked(!FlatCheckBoxBothEars.Checked());
+    ShowInfo(FlatCheckBoxBothEars.Checked() ? "双耳同声：开" : "双耳同声：关");
 }
 
 void TForm1::SelectLeftChannel() {
@@ -102,7 +136,10 @@ static void StepVolume(TForm1& Form, int Delta) {
     if (Next >= 0 && Next <= 100) Form.FVolPercent = Next;
     const auto V = static_cast<uint32_t>(Form.VolumeStep() * Form.FVolPercent);
     const int Position = Form.VrSwitch1.Offset();
-    Form.SoundOutput().WriteLevels(LevelsOfWord(RoutedVolume(Position, V)));
+    // What the user hears: with one side's content on both speakers, the
+    // output's two sides.
+    const bool OnBoth = Form.SoundPort().OneSideOnBoth() != TEarsPlay::Stereo;
+    Form.SoundOutput().WriteLevels(LevelsOfWord(OnBoth ? PackVolume(V, V) : RoutedVolume(Position, V)));
     switch (Position) {
     case cpLeftOnly:
         Form.ShowInfo("左声道音量" + IntToStr(Form.FVolPercent));
@@ -143,6 +180,13 @@ void TForm1::FollowOutputLevel() {
     // be read leaves the level the program knows.
     TSideLevels Levels;
     if (!FSoundOutput.ReadLevels(Levels)) return;
+    // A new default device lost one side's content on both speakers: it is
+    // set up again on the new one.
+    const int Position = VrSwitch1.Offset();
+    if (Position != cpBoth && BothEarsActive() && FSoundPort.OneSideOnBoth() == TEarsPlay::Stereo) {
+        RouteOutput(Position, std::max(Levels.Left, Levels.Right));
+        if (!FSoundOutput.ReadLevels(Levels)) return;
+    }
     const uint32_t Word = WordOfLevels(Levels);
     if (FVolumeBuf) *FVolumeBuf = Word;
     ShowDeviceLevel(Word);
@@ -153,6 +197,7 @@ void TForm1::LeaveBothChannels() {
     // it writes the master volume only, and the wave volume may still be
     // one-sided from an earlier wave-mode routing or a volume step.
     VrSwitch1.SetOffset(cpBoth);
+    PlayEarsFor(cpBoth);
     if (!FlatRadioButtonMaster.Checked()) return;
     const uint32_t Word = ReadWaveVolume(FSoundOutput, FVolumeBuf);
     if (LeftLevel(Word) == RightLevel(Word)) return;
