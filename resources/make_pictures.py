@@ -3,7 +3,7 @@
 
 Outputs (paths relative to the repository's root):
   src/resources/pictures_data.cpp  the pictures as 0xAARRGGBB pixel arrays
-  resources/tembrel.ico            the program icon, 16 x 16 and 32 x 32, 32-bit with alpha
+  resources/tembrel.ico            the program icon, 16 to 64 pixels square, 32-bit with alpha
   resources/icons/SIZE.png         the program icon for the desktop's icon theme, at
                                    16, 22, 24, 32, 48, 64, 128 and 256 pixels
 
@@ -713,7 +713,11 @@ def main():
     menu = menu_pictures()
     assert len(menu) == 30
     write_cpp(os.path.join(ROOT, "src", "resources", "pictures_data.cpp"), program, menu)
-    write_ico(os.path.join(ROOT, "resources", "tembrel.ico"), [icon16, icon32])
+    # The small icon at 100 % to 200 % (16 to 32 px) and the large one up to
+    # 200 % (32 to 64 px): at a scaled desktop the system picks its size
+    # here rather than stretching a smaller picture.
+    write_ico(os.path.join(ROOT, "resources", "tembrel.ico"),
+              [icon16, badge(20), badge(24), icon32, badge(40), badge(48), badge(64)])
     icons = os.path.join(ROOT, "resources", "icons")
     os.makedirs(icons, exist_ok=True)
     for size in ICON_THEME_SIZES:
