@@ -134,11 +134,6 @@ void TLinuxTray::Show() {
     if (!FHostAtStart) ShowXEmbedIcon();
 }
 
-void TLinuxTray::Hide() {
-    FShown = false;
-    if (FXEmbedIcon) FXEmbedIcon->hide();
-}
-
 bool TLinuxTray::Available() {
     if (FItem->Hosted() || FHostAtStart) return true;
     return FXEmbedIcon && QSystemTrayIcon::isSystemTrayAvailable();

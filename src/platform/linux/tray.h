@@ -23,7 +23,6 @@ public:
 
     // Shows the icon; where no tray runs yet, it docks when one appears.
     void Show();
-    void Hide();
     // Whether there is a tray to show the icon in now.
     bool Available();
     // Opens the tray menu at a point of the screen (the cursor by default);
@@ -43,6 +42,7 @@ private:
     // Made only when needed: Qt decides once, on making it, whether it docks
     // over XEmbed or publishes its own item, and it must never be the latter.
     std::unique_ptr<QSystemTrayIcon> FXEmbedIcon;
+    // Shown once: the item's news of a host is not followed before that.
     bool FShown = false;
     bool FHostAtStart = false;
     std::unique_ptr<QStyle> FFlatStyle;
