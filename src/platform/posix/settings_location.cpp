@@ -24,28 +24,31 @@ const char* DistrustOf(const struct stat& Info) {
     return nullptr;
 }
 
-std::string UserConfigFolder() {
-    std::string Config = Environment("XDG_CONFIG_HOME");
-    if (Config.empty() || Config[0] != '/') {
+namespace {
+
+// A user folder of the base directory rules: the variable's absolute path,
+// else the default under the home folder; empty when neither is absolute.
+std::string UserFolder(const char* Variable, const char* UnderHome) {
+    std::string Folder = Environment(Variable);
+    if (Folder.empty() || Folder[0] != '/') {
         const std::string Home = Environment("HOME");
         if (Home.empty() || Home[0] != '/') return {};
-        Config = Home + "/.config";
+        Folder = Home + UnderHome;
     }
-    while (Config.size() > 1 && Config.back() == '/')
-        Config.pop_back();
-    return Config;
+    while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    return Folder;
+}
+
+} // namespace
+
+std::string UserConfigFolder() {
+    return UserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 std::string UserSoundJournalFile() {
-    std::string State = Environment("XDG_STATE_HOME");
-    if (State.empty() || State[0] != '/') {
-        const std::string Home = Environment("HOME");
-        if (Home.empty() || Home[0] != '/') return {};
-        State = Home + "/.local/state";
-    }
-    while (State.size() > 1 && State.back() == '/')
-        State.pop_back();
-    return State + "/tembrel/sound-journal";
+    const std::string State = UserFolder("XDG_STATE_HOME", "/.local/state");
+    return State.empty() ? State : State + "/tembrel/sound-journal";
 }
 
 std::string UserSettingsFile(const std::string& ExecutablePath, std::string& Refused) {
