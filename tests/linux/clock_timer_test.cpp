@@ -6,10 +6,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <ctime>
 #include <string>
+#include <sys/timerfd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +22,33 @@ namespace {
 int Argc = 1;
 char Name[] = "clock_timer_test";
 char* Argv[] = {Name, nullptr};
+
+// Notices the wall clock being set by anyone else while a test runs: the
+// machine's time service, or a neighbour sharing the kernel, may step it, and
+// every step rightly cancels the timer under test as well.
+class TClockSets {
+public:
+    TClockSets() : FFd(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)) { Arm(); }
+    ~TClockSets() { close(FFd); }
+    bool Seen() {
+        uint64_t Expirations = 0;
+        if (read(FFd, &Expirations, sizeof Expirations) < 0 && errno == ECANCELED) {
+            FSeen = true;
+            Arm();
+        }
+        return FSeen;
+    }
+
+private:
+    void Arm() {
+        itimerspec Due{};
+        clock_gettime(CLOCK_REALTIME, &Due.it_value);
+        Due.it_value.tv_sec += 24 * 3600;
+        timerfd_settime(FFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &Due, nullptr);
+    }
+    int FFd;
+    bool FSeen = false;
+};
 
 class ClockTimer : public testing::Test {
 protected:
@@ -55,11 +86,23 @@ protected:
 };
 
 TEST_F(ClockTimer, ElapsesOnceAtTheArmedMomentAndNotWhenDisarmed) {
+    TClockSets OtherSets;
     // A delay below the second, which an early expiry would show (the clocks
     // would wake, find the second not yet come and wake again at once).
     const auto Armed = std::chrono::steady_clock::now();
+    const auto Due = Armed + std::chrono::milliseconds(700);
     FTimer->Arm(700);
-    Pump(3000, [this] { return FElapsed > 0; });
+    int Replanned = 0;
+    Pump(3000, [&] {
+        // A step of the clock by someone else cancels the moment; the clocks
+        // then plan it again, and so does this test.
+        if (FChanged > Replanned) {
+            Replanned = FChanged;
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Due - std::chrono::steady_clock::now());
+            FTimer->Arm(static_cast<int32_t>(std::max<long long>(0, Left.count())));
+        }
+        return FElapsed > 0;
+    });
     const auto Waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Armed)
             .count();
@@ -71,7 +114,12 @@ TEST_F(ClockTimer, ElapsesOnceAtTheArmedMomentAndNotWhenDisarmed) {
     FTimer->Arm(-1);
     Pump(400);
     EXPECT_EQ(FElapsed, 1);
-    EXPECT_EQ(FChanged, 0);
+    // Arming and disarming is no change of the clock; a step made meanwhile
+    // by someone else is, and must have been told.
+    if (OtherSets.Seen())
+        EXPECT_GT(FChanged, 0) << "the clock was set meanwhile and the timer said nothing";
+    else
+        EXPECT_EQ(FChanged, 0);
 }
 
 TEST_F(ClockTimer, AReplacedZoneFileIsAChangeAndOtherFilesBesideItAreNot) {
