@@ -82,7 +82,7 @@ private:
 
 // One sound on its way to the server.
 struct TPlayback {
-    pa_threaded_mainloop* Loop = nullptr;
+    TPulseOutput::TState* S = nullptr;
     pa_stream* Stream = nullptr;
     std::string Pcm;
     std::size_t Written = 0;
@@ -130,6 +130,9 @@ struct TPulseOutput::TState {
     // cancelled without a call back, so the state owns them, not the reply.
     std::list<TSinkQuery> Queries;
 
+    // Wakes a wait for the server (WaitFor, AwaitStart): what it waits for
+    // may have come.
+    void Wake();
     void Connect();
     void LimitStart();
     void EndStart();
@@ -154,7 +157,7 @@ struct TPulseOutput::TState {
     // Waits for an operation's answer (Answer.Done); false when it did not
     // come (the operation is then cancelled, so its answer never arrives).
     struct TAnswer {
-        pa_threaded_mainloop* Loop = nullptr;
+        TState* S = nullptr;
         bool Done = false;
         int Success = 0;
         uint32_t Index = PA_INVALID_INDEX;
@@ -176,14 +179,14 @@ void SuccessAnswer(pa_context*, int Success, void* User) {
     auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
     A->Success = Success;
     A->Done = true;
-    pa_threaded_mainloop_signal(A->Loop, 0);
+    A->S->Wake();
 }
 
 void IndexAnswer(pa_context*, uint32_t Index, void* User) {
     auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
     A->Index = Index;
     A->Done = true;
-    pa_threaded_mainloop_signal(A->Loop, 0);
+    A->S->Wake();
 }
 
 // Whether a module's argument names a sink whose name begins with Name.
@@ -213,6 +216,10 @@ std::string RecordValue(const std::string& Record, const std::string& Key) {
 }
 
 } // namespace
+
+void TPulseOutput::TState::Wake() {
+    pa_threaded_mainloop_signal(Loop, 0);
+}
 
 void TPulseOutput::TState::Connect() {
     Context = pa_context_new(Api, Name.c_str());
@@ -274,7 +281,7 @@ void TPulseOutput::TState::EndStart() {
     Starting = false;
     if (StartLimit) Api->time_free(StartLimit);
     StartLimit = nullptr;
-    pa_threaded_mainloop_signal(Loop, 0);
+    Wake();
 }
 
 void TPulseOutput::TState::AwaitStart() {
@@ -316,7 +323,7 @@ void TPulseOutput::TState::Lost() {
     }
     ScheduleRetry();
     EndStart(); // a failed first attempt is not waited for again
-    pa_threaded_mainloop_signal(Loop, 0); // a waiting sound gives up
+    Wake(); // a waiting sound gives up
 }
 
 void TPulseOutput::TState::QueryServer() {
@@ -381,7 +388,7 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     Sides = SidesOfMap(Map);
     SinkKnown = true;
     EndStart();
-    pa_threaded_mainloop_signal(Loop, 0);
+    Wake();
     if (News) {
         ++Changes;
         if (Changed) Changed();
@@ -440,7 +447,7 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function
             pa_gettimeofday(&Next);
             pa_timeval_add(&Next, WaitTickMs * PA_USEC_PER_MSEC);
             A->time_restart(Event, &Next);
-            pa_threaded_mainloop_signal(static_cast<TState*>(User)->Loop, 0);
+            static_cast<TState*>(User)->Wake();
         },
         this);
     TWaitEnd End;
@@ -485,14 +492,14 @@ bool TPulseOutput::TState::Await(pa_operation* Op, TAnswer& Answer) {
 
 bool TPulseOutput::TState::SetDefault(const std::string& SinkName) {
     TAnswer Answer;
-    Answer.Loop = Loop;
+    Answer.S = this;
     return Await(pa_context_set_default_sink(Context, SinkName.c_str(), SuccessAnswer, &Answer), Answer) &&
            Answer.Success;
 }
 
 bool TPulseOutput::TState::Unload(uint32_t Module) {
     TAnswer Answer;
-    Answer.Loop = Loop;
+    Answer.S = this;
     return Await(pa_context_unload_module(Context, Module, SuccessAnswer, &Answer), Answer) && Answer.Success;
 }
 
@@ -644,14 +651,14 @@ bool TPulseOutput::RestoreSides(const std::string& Output) {
     F->AwaitStart();
     if (!F->Connected) return false;
     TState::TAnswer Answer;
-    Answer.Loop = F->Loop;
+    Answer.S = F.get();
     pa_operation* Op = pa_context_get_sink_info_by_name(
         F->Context, Output.c_str(),
         [](pa_context*, const pa_sink_info* Info, int Eol, void* User) {
             auto* A = static_cast<TState::TAnswer*>(User);
             if (Eol) {
                 A->Done = true;
-                pa_threaded_mainloop_signal(A->Loop, 0);
+                A->S->Wake();
                 return;
             }
             if (!Info) return;
@@ -665,7 +672,7 @@ bool TPulseOutput::RestoreSides(const std::string& Output) {
     pa_cvolume_set(&Even, Even.channels, pa_cvolume_max(&Answer.Volume));
     if (pa_cvolume_equal(&Even, &Answer.Volume)) return true;
     TState::TAnswer Set;
-    Set.Loop = F->Loop;
+    Set.S = F.get();
     return F->Await(pa_context_set_sink_volume_by_index(F->Context, Answer.Index, &Even, SuccessAnswer, &Set), Set) &&
            Set.Success;
 }
@@ -698,7 +705,7 @@ bool TPulseOutput::PlayOneSideOnBoth(TEarsPlay Play) {
                                   " master_channel_map=mono"
                                   " sink_properties=device.description=Tembrel-both-ears";
     TState::TAnswer Loaded;
-    Loaded.Loop = F->Loop;
+    Loaded.S = F.get();
     if (!F->Await(pa_context_load_module(F->Context, "module-remap-sink", Arguments.c_str(), IndexAnswer, &Loaded),
                   Loaded) ||
         Loaded.Index == PA_INVALID_INDEX) {
@@ -733,19 +740,19 @@ bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
     F->AwaitStart();
     if (!F->Connected) return false;
     TState::TAnswer Server;
-    Server.Loop = F->Loop;
+    Server.S = F.get();
     pa_operation* Op = pa_context_get_server_info(
         F->Context,
         [](pa_context*, const pa_server_info* Info, void* User) {
             auto* A = static_cast<TState::TAnswer*>(User);
             if (Info && Info->default_sink_name) A->Name = Info->default_sink_name;
             A->Done = true;
-            pa_threaded_mainloop_signal(A->Loop, 0);
+            A->S->Wake();
         },
         &Server);
     if (!F->Await(Op, Server)) return false;
     TState::TAnswer Modules;
-    Modules.Loop = F->Loop;
+    Modules.S = F.get();
     Modules.Wanted = Remap;
     Op = pa_context_get_module_info_list(
         F->Context,
@@ -753,7 +760,7 @@ bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
             auto* A = static_cast<TState::TAnswer*>(User);
             if (Eol) {
                 A->Done = true;
-                pa_threaded_mainloop_signal(A->Loop, 0);
+                A->S->Wake();
                 return;
             }
             if (Info && Info->name && std::string(Info->name) == "module-remap-sink" &&
@@ -798,14 +805,14 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     Playback->Stream = pa_stream_new(F->Context, "Tembrel", &Format, nullptr);
     if (!Playback->Stream) return false;
     TPlayback* P = Playback.get();
-    P->Loop = F->Loop;
+    P->S = F.get();
     pa_stream_set_state_callback(
         P->Stream,
         [](pa_stream* Stream, void* User) {
             auto* Pb = static_cast<TPlayback*>(User);
             const pa_stream_state_t State = pa_stream_get_state(Stream);
             if (State == PA_STREAM_FAILED || State == PA_STREAM_TERMINATED) Pb->Failed = true;
-            pa_threaded_mainloop_signal(Pb->Loop, 0);
+            Pb->S->Wake();
         },
         P);
     pa_stream_set_write_callback(
@@ -825,7 +832,7 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
                     auto* D = static_cast<TPlayback*>(DrainUser);
                     D->Done = true;
                     pa_stream_disconnect(Drained);
-                    pa_threaded_mainloop_signal(D->Loop, 0);
+                    D->S->Wake();
                 },
                 Pb);
         },
