@@ -27,6 +27,16 @@ inline bool operator!=(const TSideLevels& A, const TSideLevels& B) {
 // (the right's) on both speakers.
 enum class TEarsPlay { Stereo, LeftOnBoth, RightOnBoth };
 
+// Which sides of one program's sound play.
+enum class TProgramSides { Both, LeftOnly, RightOnly };
+
+// What routing one program's sound came to.
+enum class TProgramRouting {
+    Routed,    // done: its streams play as asked
+    NoStreams, // it plays nothing that has two sides (no stream, or only mono ones)
+    Failed,    // the sound system refused or is away
+};
+
 class TSoundPort {
 public:
     virtual ~TSoundPort() = default;
@@ -91,4 +101,26 @@ public:
     // by an end that did not clean up. True when done or nothing is left;
     // false when the sound system could not be asked.
     virtual bool UndoOneSideOnBoth(const std::string& Record) { return true; }
+
+    // ---- One program's sound alone, the rest of the output as it is.
+
+    // Whether the output can route one program's streams apart from the rest.
+    virtual bool CanRouteProgram() { return false; }
+    // Plays Sides of every stream of the program that runs as process
+    // ProcessId and of the processes it started (a browser plays from its
+    // children), and of the streams they start while this lasts; a silenced
+    // side is 0, the other side keeps the stream's own level. The streams of
+    // a program routed before are put back first when it is another one.
+    // Both puts every stream changed back. NoStreams changes nothing.
+    virtual TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+        return Sides == TProgramSides::Both ? TProgramRouting::Routed : TProgramRouting::NoStreams;
+    }
+    // One line that lets UndoProgramRouting find and put back what
+    // RouteProgram would change now for ProcessId, written down before it is.
+    virtual std::string ProgramRoutingRecord(uint32_t ProcessId) { return {}; }
+    // Puts back what a record of ProgramRoutingRecord describes, left behind
+    // by an end that did not clean up (streams still playing, and what the
+    // sound system remembers for their program's next stream). True when
+    // done or nothing is left; false when the sound system could not be asked.
+    virtual bool UndoProgramRouting(const std::string& Record) { return true; }
 };

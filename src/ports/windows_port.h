@@ -4,6 +4,7 @@
 // use a recording fake.
 #include "base/color.h"
 
+#include <cstdint>
 #include <string>
 
 // What a message box asks of the user, and so its icon and buttons.
@@ -96,6 +97,14 @@ public:
     // out in (screen pixels at the lowest density); right and bottom
     // exclusive.
     virtual void WorkArea(int& Left, int& Top, int& Right, int& Bottom) = 0;
+
+    // ---- The focus -------------------------------------------------------------
+
+    // The process of the program whose window has the keyboard focus now;
+    // while one of this program's own windows or menus has it, the one that
+    // had it last before. 0 when it cannot be known (no such window, or a
+    // desktop that does not tell).
+    virtual uint32_t FocusedProcess() { return 0; }
 
     // ---- The notice bar's view -------------------------------------------------
 
