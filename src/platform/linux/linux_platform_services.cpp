@@ -1,8 +1,8 @@
 // The Linux program's sound, key, session and clock-setting
 // services: the sound server's default sink, the global keys (the desktop's
-// shortcuts portal in a Wayland session, else X11 key grabs) and XTEST input
-// on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
-// on the system bus.
+// shortcuts portal in a Wayland session, else X11 key grabs), XTEST input and
+// the focused window's process on Qt's own X connection, keep-awake, the CD
+// drive, and logind and timedated on the system bus.
 #include "platform/linux/cd_drive.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
@@ -10,12 +10,16 @@
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
 #include "platform/linux/signal_watcher.h"
+#include "platform/linux/x11_focus.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -26,18 +30,59 @@
 #include <map>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
-// Hands the events of Qt's X connection to the hotkeys first.
+// Hands the events of Qt's X connection to the hotkeys first, and shows the
+// focus tracker every one (it takes none).
 class THotKeyFilter : public QAbstractNativeEventFilter {
 public:
-    explicit THotKeyFilter(TX11Hotkeys& Hotkeys) : FHotkeys(Hotkeys) {}
+    THotKeyFilter(TX11Hotkeys& Hotkeys, TX11Focus& Focus) : FHotkeys(Hotkeys), FFocus(Focus) {}
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-        return Type == "xcb_generic_event_t" && FHotkeys.HandleEvent(static_cast<xcb_generic_event_t*>(Message));
+        if (Type != "xcb_generic_event_t") return false;
+        auto* Event = static_cast<xcb_generic_event_t*>(Message);
+        FFocus.HandleEvent(Event);
+        return FHotkeys.HandleEvent(Event);
     }
 
 private:
     TX11Hotkeys& FHotkeys;
+    TX11Focus& FFocus;
+};
+
+// A window of the program that may take the focus: a top-level one that
+// accepts it and that the window manager manages (not the tray's icon, the
+// notice bar or a hint).
+bool TakesFocus(const QWidget& Window) {
+    const Qt::WindowFlags Flags = Window.windowFlags();
+    return Window.isWindow() && !(Flags & Qt::WindowDoesNotAcceptFocus) &&
+           !(Flags & Qt::X11BypassWindowManagerHint) && Window.windowType() != Qt::ToolTip;
+}
+
+// Whether a window of the program is shown that the focus may move to and
+// back from (the main window, a box, a dialog): only then are changes of the
+// active window followed.
+bool FocusWindowShown() {
+    for (const QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->isVisible() && TakesFocus(*Window) && Window->windowType() != Qt::Popup) return true;
+    return false;
+}
+
+// Notes the focused program right before a window of this one shows (the
+// show event comes before the window is mapped), so that it is known as the
+// last other one once the new window has the focus.
+class TWindowShowFilter : public QObject {
+public:
+    explicit TWindowShowFilter(TX11Focus& Focus) : FFocus(Focus) {}
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        if (Event->type() == QEvent::Show && Object->isWidgetType() && TakesFocus(*static_cast<QWidget*>(Object)))
+            FFocus.Note();
+        return false;
+    }
+
+private:
+    TX11Focus& FFocus;
 };
 
 } // namespace
@@ -56,7 +101,9 @@ struct TLinuxServices {
     std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
+    std::unique_ptr<TX11Focus> FFocus;
     std::unique_ptr<THotKeyFilter> FFilter;
+    std::unique_ptr<TWindowShowFilter> FShowFilter;
     // In a Wayland session, until it fails: the keys then fall back to the
     // grabs.
     std::unique_ptr<TPortalShortcuts> FPortal;
@@ -85,8 +132,11 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
             // Handled after the event that brought it, as any queued event.
             QTimer::singleShot(0, qApp, [this, Combination] { FPlatform.DeliverKeyCombination(Combination); });
         });
-        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys);
+        FFocus = std::make_unique<TX11Focus>(Connection, Root, static_cast<uint32_t>(getpid()), FocusWindowShown);
+        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys, *FFocus);
         QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
+        FShowFilter = std::make_unique<TWindowShowFilter>(*FFocus);
+        QCoreApplication::instance()->installEventFilter(FShowFilter.get());
         FInput = std::make_unique<TX11Input>(Connection, Root);
     }
     // Grabs made through XWayland hear keys only while an X11 program has
@@ -122,6 +172,7 @@ void TLinuxServices::PostSoundNews() {
 
 TLinuxServices::~TLinuxServices() {
     if (FFilter) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
+    if (FShowFilter) QCoreApplication::instance()->removeEventFilter(FShowFilter.get());
 }
 
 TLinuxServicesPtr CreateLinuxServices(TLinuxPlatform& Platform) {
@@ -176,6 +227,22 @@ TEarsPlay TLinuxPlatform::OneSideOnBoth() {
 }
 bool TLinuxPlatform::UndoOneSideOnBoth(const std::string& Record) {
     return FServices->FSound.UndoOneSideOnBoth(Record);
+}
+bool TLinuxPlatform::CanRouteProgram() {
+    return FServices->FSound.CanRouteProgram();
+}
+TProgramRouting TLinuxPlatform::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    return FServices->FSound.RouteProgram(ProcessId, Sides);
+}
+std::string TLinuxPlatform::ProgramRoutingRecord(uint32_t ProcessId) {
+    return FServices->FSound.ProgramRoutingRecord(ProcessId);
+}
+bool TLinuxPlatform::UndoProgramRouting(const std::string& Record) {
+    return FServices->FSound.UndoProgramRouting(Record);
+}
+
+uint32_t TLinuxPlatform::FocusedProcess() {
+    return FServices->FFocus ? FServices->FFocus->FocusedProcess() : 0;
 }
 
 // ---- Keys and the session -------------------------------------------------------------

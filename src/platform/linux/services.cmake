@@ -1,6 +1,6 @@
 # The Linux program's system services: sound through the sound server, X11
-# global keys (the desktop's shortcuts portal in a Wayland session) and
-# injected input, keep-awake, the CD drive, session and clock
+# global keys (the desktop's shortcuts portal in a Wayland session),
+# injected input and the focused window's process, keep-awake, the CD drive, session and clock
 # services over D-Bus, the clocks' timer. Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
@@ -16,6 +16,7 @@ set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
   ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
+  ${TEMBREL_SERVICES_DIR}/x11_focus.cpp ${TEMBREL_SERVICES_DIR}/x11_focus.h
   ${TEMBREL_SERVICES_DIR}/portal_shortcuts.cpp ${TEMBREL_SERVICES_DIR}/portal_shortcuts.h
   ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
   ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
