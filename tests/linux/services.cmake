@@ -6,12 +6,14 @@ add_executable(linux_services_tests ${TEMBREL_SERVICES_TESTS_DIR}/pulse_output_t
   ${TEMBREL_SERVICES_TESTS_DIR}/embedded_sounds_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/x11_keys_test.cpp
   ${TEMBREL_SERVICES_TESTS_DIR}/session_bus_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/cd_drive_test.cpp
   ${TEMBREL_SERVICES_TESTS_DIR}/clock_timer_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/x11_focus_test.cpp
+  ${TEMBREL_SERVICES_TESTS_DIR}/pulse_streams_test.cpp
   ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.cpp ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.h)
 add_dependencies(linux_services_tests fake_desktop_bus)
 target_compile_definitions(linux_services_tests PRIVATE TEMBREL_TESTS_LINUX="${TEMBREL_SERVICES_TESTS_DIR}"
   TEMBREL_SOUNDS_DIR="${PROJECT_SOURCE_DIR}/resources/sounds"
   TEMBREL_FAKE_DESKTOP_BUS="$<TARGET_FILE:fake_desktop_bus>")
-target_link_libraries(linux_services_tests PRIVATE tembrel_linux_services ${TEMBREL_GTEST} tembrel_warnings)
+target_link_libraries(linux_services_tests PRIVATE tembrel_linux_services PkgConfig::TEMBREL_PULSE ${TEMBREL_GTEST}
+                      tembrel_warnings)
 add_test(NAME linux_services_tests COMMAND linux_services_tests)
 
 add_executable(fake_desktop_bus ${TEMBREL_SERVICES_TESTS_DIR}/fake_desktop_bus.cpp)

@@ -62,7 +62,8 @@ protected:
         const xcb_window_t W = xcb_generate_id(FDesktop);
         xcb_create_window(FDesktop, XCB_COPY_FROM_PARENT, W, Parent ? Parent : FRoot, 0, 0, 100, 100, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        if (Pid) xcb_change_property(FDesktop, XCB_PROP_MODE_REPLACE, W, FPid, XCB_ATOM_CARDINAL, 32, 1, &Pid);
+        if (Pid)
+            xcb_change_property(FDesktop, XCB_PROP_MODE_REPLACE, W, FPid, XCB_ATOM_CARDINAL, 32, 1, &Pid);
         xcb_map_window(FDesktop, W);
         Sync();
         return W;
@@ -151,7 +152,8 @@ TEST_F(X11Focus, WithoutAWindowManagerTheInputFocusNamesTheProgram) {
     xcb_set_input_focus(FDesktop, XCB_INPUT_FOCUS_PARENT, Window(OwnPid), XCB_CURRENT_TIME);
     Sync();
     EXPECT_EQ(FFocus->FocusedProcess(), PlayerPid);
-    xcb_set_input_focus(FDesktop, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_set_input_focus(FDesktop, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
     Sync();
     EXPECT_EQ(FFocus->FocusedProcess(), 0u);
 }

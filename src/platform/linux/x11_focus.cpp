@@ -22,9 +22,10 @@ xcb_atom_t Intern(xcb_connection_t* Connection, const char* Name) {
 // window has no such property.
 bool ReadCardinal(xcb_connection_t* Connection, xcb_window_t Window, xcb_atom_t Property, xcb_atom_t Type,
                   uint32_t& Value) {
-    TReply<xcb_get_property_reply_t> Reply(
-        xcb_get_property_reply(Connection, xcb_get_property(Connection, 0, Window, Property, Type, 0, 1), nullptr));
-    if (!Reply || Reply->type != Type || Reply->format != 32 || xcb_get_property_value_length(Reply.get()) < 4)
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(
+        Connection, xcb_get_property(Connection, 0, Window, Property, Type, 0, 1), nullptr));
+    if (!Reply || Reply->type != Type || Reply->format != 32 ||
+        xcb_get_property_value_length(Reply.get()) < 4)
         return false;
     std::memcpy(&Value, xcb_get_property_value(Reply.get()), sizeof Value);
     return true;
@@ -56,7 +57,8 @@ TX11Focus::TX11Focus(xcb_connection_t* Connection, xcb_window_t Root, uint32_t O
 xcb_window_t TX11Focus::FocusedWindow() {
     // A window manager's word first: the input focus may sit on its frame.
     uint32_t Active = XCB_WINDOW_NONE;
-    if (FActiveAtom != XCB_ATOM_NONE && ReadCardinal(FConnection, FRoot, FActiveAtom, XCB_ATOM_WINDOW, Active))
+    if (FActiveAtom != XCB_ATOM_NONE &&
+        ReadCardinal(FConnection, FRoot, FActiveAtom, XCB_ATOM_WINDOW, Active))
         return Active;
     TReply<xcb_get_input_focus_reply_t> Focus(
         xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
