@@ -37,13 +37,18 @@ if(TARGET tembrel)
   add_test(NAME linux_services_portal
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_portal_test.sh $<TARGET_FILE:tembrel>
                    $<TARGET_FILE:fake_shortcuts_backend>)
+  # Only the focused program, with a real player (mpv).
+  add_test(NAME linux_services_focus
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_focus_test.sh $<TARGET_FILE:tembrel>)
   set_tests_properties(linux_services_sound linux_services_keys linux_services_ears linux_services_portal
-                       PROPERTIES TIMEOUT 240)
+                       linux_services_focus PROPERTIES TIMEOUT 240)
   # The same sound tests on PipeWire with its PulseAudio service.
   add_test(NAME linux_services_sound_pipewire
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_sound_test.sh $<TARGET_FILE:tembrel>
                    $<TARGET_FILE:tembrel-tool> ${PROJECT_SOURCE_DIR}/resources/sounds)
-  set_tests_properties(linux_services_sound_pipewire
+  add_test(NAME linux_services_focus_pipewire
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_focus_test.sh $<TARGET_FILE:tembrel>)
+  set_tests_properties(linux_services_sound_pipewire linux_services_focus_pipewire
                        PROPERTIES TIMEOUT 240 ENVIRONMENT TEMBREL_TEST_SOUND_SERVER=pipewire)
   # Both ears on PipeWire is not in the suite yet: now and then a remap sink
   # made while the other side's is taken down does not come up there (about

@@ -419,9 +419,8 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
         uint32_t Tree;
         uint64_t TreeStart;
         std::set<uint32_t> Handled;
-        std::set<std::string> Live; // keys whose streams the server saves itself now
     };
-    auto Work = std::make_shared<TWork>(TWork{std::move(Changed), std::move(Keys), Tree, TreeStart, {}, {}});
+    auto Work = std::make_shared<TWork>(TWork{std::move(Changed), std::move(Keys), Tree, TreeStart, {}});
     // A stream one-sided under one of the keys, or of the program of the
     // record, gets both sides at its loudest.
     auto Stray = [Work](const TPulseStream& Stream) {
@@ -435,7 +434,9 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
         Job.Send(pa_context_get_server_info(FLink.Connection(), ServerAnswer, &Job));
         ListStep(Job);
     });
-    // The streams changed back, the stray ones both-sided.
+    // The streams changed back, the stray ones both-sided. The server saves
+    // what they get for their next start, unless one goes before: what it
+    // remembers is put right below all the same, as for a stream gone.
     Steps.push_back([this, Work, Stray](TJob& Job) {
         for (const TPulseStream& Stream : Job.Streams) {
             const std::vector<TChannelSide> Sides = SidesOfMap(Stream.Map);
@@ -448,15 +449,12 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
             else
                 continue;
             Work->Handled.insert(Stream.Index);
-            Work->Live.insert(Stream.Key);
+            if (!Stream.Key.empty()) Work->Keys[Stream.Key] = TRememberedStream{Stream.Map, Wanted, Stream.Mute};
             if (!SameVolume(Wanted, Stream.Volume)) SetVolume(Stream.Index, Wanted, &Job);
         }
-        for (const std::string& Key : Work->Live)
-            Work->Keys.erase(Key);
         if (!Work->Keys.empty()) Job.Send(pa_ext_stream_restore_read(FLink.Connection(), MemoryAnswer, &Job));
     });
-    // What the server remembers of the keys whose streams are gone, both-
-    // sided again.
+    // What the server remembers under the keys, both-sided again.
     Steps.push_back([this, Work](TJob& Job) {
         if (Work->Keys.empty() || !Job.MemoryRead) return;
         for (const auto& [Name, Remembered] : Work->Keys) {
@@ -466,10 +464,22 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
             Info.name = Name.c_str();
             if (Job.PipeWire) {
                 // It lists what it keeps only in part, and what it lists may
-                // be older than what it keeps: written as known.
+                // be older than what it keeps: written as known. It hands a
+                // write on only when the listed entry changes, so an entry
+                // listed as this one already is first written a step off.
                 Info.channel_map = Remembered.Map;
                 Info.volume = Remembered.Volume;
                 Info.mute = Remembered.Mute;
+                if (Entry != Job.Memory.end() && Entry->Mute == Info.mute && SameVolume(Entry->Volume, Info.volume) &&
+                    pa_channel_map_equal(&Entry->Map, &Info.channel_map)) {
+                    pa_ext_stream_restore_info Off = Info;
+                    for (unsigned I = 0; I < Off.volume.channels; ++I) {
+                        const pa_volume_t Value = Off.volume.values[I];
+                        Off.volume.values[I] = Value > 0 ? Value - 1 : Value + 1;
+                    }
+                    Job.Send(pa_ext_stream_restore_write(FLink.Connection(), PA_UPDATE_REPLACE, &Off, 1, 0,
+                                                         WriteAnswer, &Job));
+                }
             } else if (Entry != Job.Memory.end() && Entry->Volume.channels == Entry->Map.channels &&
                        IsOneSided(Entry->Volume, SidesOfMap(Entry->Map))) {
                 Info.channel_map = Entry->Map;
