@@ -5,6 +5,8 @@
 # with a band filter of its own on the sink's monitor.
 # - Shift+Left, Shift+Right: only the player's other side goes, the other
 #   program plays on both sides, the sink stays two-sided; Shift+Enter: all;
+# - the key pressed while Tembrel's own window has the focus: the player,
+#   which had it before;
 # - the key pressed in a window that names no program: the whole output is
 #   routed and the player's stream put back;
 # - the player quits while routed: its next start plays both sides;
@@ -129,6 +131,20 @@ check "Shift+Right: the other program plays on both sides" other_plays
 hotkey shift+Return
 check "Shift+Enter: all four tones play" all_play
 check "Shift+Enter: the journal is empty" test ! -s "$journal"
+
+# ---- Tembrel's own window in front: the program that had the focus before -------------
+# A second start brings the first one's window up, and the window manager
+# gives it the focus.
+player_focus
+timeout 10 "$TEMBREL" >/dev/null 2>&1
+check "Tembrel's window has the focus" desktop_wait 5 sh -c \
+  'xprop -id "$(xprop -root _NET_ACTIVE_WINDOW | sed "s/.*# //")" WM_NAME | grep -q "Tembrel v"'
+hotkey shift+Left
+check "Shift+Left from Tembrel's window routes the player ($(player_volumes))" \
+  test "$(player_volumes | cut -d' ' -f2)" = 0
+check "and the sink stays two-sided ($(sink_volumes "$sink"))" sink_two_sided
+hotkey shift+Return
+# The window stays: from now on the focus is followed while it is shown.
 
 # ---- A window that names no program: the whole output -------------------------------
 hotkey shift+Left

@@ -70,7 +70,7 @@ TForm1::TForm1(const TPorts& Ports)
       VrJoypad1(&VrBlotter1, "VrJoypad1", Bounds(2, 2, 21, 41)),
       VrNum1(&VrBlotter1, "VrNum1", Bounds(23, 2, 96, 41)),
       FlatCheckBoxBothEars(&TabSheet1, "FlatCheckBoxBothEars", Bounds(123, 142, 80, 14), "双耳同声"),
-      FlatCheckBoxFocusedOnly(&TabSheet1, "FlatCheckBoxFocusedOnly", Bounds(207, 142, 104, 14),
+      FlatCheckBoxFocusedOnly(&TabSheet1, "FlatCheckBoxFocusedOnly", Bounds(212, 142, 104, 14),
                               "只调当前程序"),
       // Page "闹钟设置"
       Bevel2(&TabSheet2, "Bevel2", Bounds(2, 5, 319, 165)),
