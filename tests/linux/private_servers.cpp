@@ -43,3 +43,28 @@ void TChild::Stop() {
     waitpid(FPid, nullptr, 0);
     FPid = 0;
 }
+
+std::string Capture(const std::string& Command) {
+    std::string Out;
+    if (FILE* Pipe = popen(Command.c_str(), "r")) {
+        char Buffer[4096];
+        for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
+            Out.append(Buffer, N);
+        pclose(Pipe);
+    }
+    return Out;
+}
+
+TChild* TXvfbSuite::Xvfb = nullptr;
+std::string TXvfbSuite::Display;
+
+void TXvfbSuite::SetUpTestSuite() {
+    std::string Number;
+    Xvfb = new TChild(XvfbArguments(), Number);
+    Display = ":" + Number;
+}
+
+void TXvfbSuite::TearDownTestSuite() {
+    delete Xvfb;
+    Xvfb = nullptr;
+}

@@ -5,6 +5,8 @@
 #include "sound/routing_keeper.h"
 #include "sound/volume_word.h"
 
+#include "private_servers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Capture(const std::string& Command) {
-    std::string Out;
-    if (FILE* Pipe = popen(Command.c_str(), "r")) {
-        char Buffer[4096];
-        for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-            Out.append(Buffer, N);
-        pclose(Pipe);
-    }
-    return Out;
-}
 
 class PulseOutput : public testing::Test {
 protected:

@@ -7,6 +7,8 @@
 
 #include <pulse/ext-stream-restore.h>
 
+#include "private_servers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,17 +123,6 @@ TEST(PulseStreamsProcesses, ATreeAndItsStart) {
 }
 
 namespace {
-
-std::string Capture(const std::string& Command) {
-    std::string Out;
-    if (FILE* Pipe = popen(Command.c_str(), "r")) {
-        char Buffer[4096];
-        for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-            Out.append(Buffer, N);
-        pclose(Pipe);
-    }
-    return Out;
-}
 
 // The volume the server remembers under Key for a stream's next start, as
 // the stream memory's extension lists it; empty when it remembers none.

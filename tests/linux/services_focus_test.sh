@@ -68,36 +68,6 @@ player_two_sided() {
   test $# = 2 && test "$1" = "$2" && test "$1" -gt 0
 }
 
-# Records 0.7 s of the sink's monitor now, for the checks that follow.
-listen() {
-  sleep 0.3
-  parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 --latency-msec=20 2>/dev/null |
-    head -c $((44100 * 4 * 7 / 10)) >"$DESKTOP_DIR/focus.raw"
-}
-# The RMS level in dB of one tone on one channel (1 left, 2 right) of the
-# last recording, through a band filter around the tone.
-tone_db() {
-  case "$2" in
-    440) _band=380-500 ;;
-    600) _band=540-680 ;;
-    1000) _band=900-1150 ;;
-    *) _band=1350-1700 ;;
-  esac
-  sox -t raw -r 44100 -e signed -b 16 -c 2 "$DESKTOP_DIR/focus.raw" -n trim 0.3 remix "$1" sinc -t 40 "$_band" \
-    stats 2>&1 | awk '/RMS lev dB/ { print ($4 == "-inf" ? -200 : $4) }'
-}
-# hears CHANNEL TONE: the tone plays (near -30 dB); silent CHANNEL TONE: it
-# does not (what the band lets through of the other tones lies near -70 dB).
-hears() {
-  _db=$(tone_db "$1" "$2")
-  echo "  channel $1, $2 Hz: $_db dB"
-  awk -v a="$_db" 'BEGIN { exit !(a > -42) }'
-}
-silent() {
-  _db=$(tone_db "$1" "$2")
-  echo "  channel $1, $2 Hz: $_db dB"
-  awk -v a="$_db" 'BEGIN { exit !(a < -50) }'
-}
 other_plays() {
   hears 1 600 && hears 2 1500
 }

@@ -18,18 +18,8 @@ namespace {
 
 constexpr uint32_t OwnPid = 4242, PlayerPid = 1001, ChatPid = 1002;
 
-class X11Focus : public testing::Test {
+class X11Focus : public TXvfbSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string Number;
-        Xvfb = new TChild(XvfbArguments(), Number);
-        Display = ":" + Number;
-    }
-    static void TearDownTestSuite() {
-        delete Xvfb;
-        Xvfb = nullptr;
-    }
-
     void SetUp() override {
         FTembrel = xcb_connect(Display.c_str(), nullptr);
         FDesktop = xcb_connect(Display.c_str(), nullptr);
@@ -89,8 +79,6 @@ protected:
         ADD_FAILURE() << "no change of the root came";
     }
 
-    static TChild* Xvfb;
-    static std::string Display;
     xcb_connection_t* FTembrel = nullptr;
     xcb_connection_t* FDesktop = nullptr;
     xcb_window_t FRoot = 0;
@@ -98,9 +86,6 @@ protected:
     bool FFollow = false;
     std::unique_ptr<TX11Focus> FFocus;
 };
-
-TChild* X11Focus::Xvfb = nullptr;
-std::string X11Focus::Display;
 
 } // namespace
 
@@ -132,13 +117,22 @@ TEST_F(X11Focus, TheActiveWindowsProcessAndWhileTembrelHasTheFocusTheLastOther) 
     Deliver();
     EXPECT_EQ(FFocus->FocusedProcess(), PlayerPid);
 
-    // A window that names no process, and none at all (a Wayland window in
-    // front of XWayland): not known, also afterwards from Tembrel's window.
+    // No active window for a moment on the way from one window to the
+    // next: the last other one stays.
+    Activate(Chat);
+    Deliver();
+    Activate(XCB_WINDOW_NONE);
+    Deliver();
+    EXPECT_EQ(FFocus->FocusedProcess(), 0u) << "none has it (a Wayland window in front of XWayland)";
+    Activate(Own);
+    Deliver();
+    EXPECT_EQ(FFocus->FocusedProcess(), ChatPid);
+
+    // A window that names no process: not known, also afterwards from
+    // Tembrel's window.
     Activate(Nameless);
     EXPECT_EQ(FFocus->FocusedProcess(), 0u);
     Activate(Own);
-    EXPECT_EQ(FFocus->FocusedProcess(), 0u);
-    Activate(XCB_WINDOW_NONE);
     EXPECT_EQ(FFocus->FocusedProcess(), 0u);
 }
 

@@ -79,24 +79,25 @@ uint32_t TX11Focus::ProcessOf(xcb_window_t Window) {
     return 0;
 }
 
-uint32_t TX11Focus::ReadFocused(bool& Own) {
-    const uint32_t Process = ProcessOf(FocusedWindow());
-    Own = Process != 0 && Process == FOwn;
+uint32_t TX11Focus::ReadFocused(bool& Other) {
+    const xcb_window_t Window = FocusedWindow();
+    const uint32_t Process = ProcessOf(Window);
+    // No window at all is passed over: a window manager names none for a
+    // moment while the focus moves from one window to the next.
+    Other = Window != XCB_WINDOW_NONE && !(Process != 0 && Process == FOwn);
+    if (Other) FLastOther = Process;
     return Process;
 }
 
 uint32_t TX11Focus::FocusedProcess() {
-    bool Own = false;
-    const uint32_t Process = ReadFocused(Own);
-    if (Own) return FLastOther;
-    FLastOther = Process;
-    return Process;
+    bool Other = false;
+    const uint32_t Process = ReadFocused(Other);
+    return Process == FOwn && Process != 0 ? FLastOther : Process;
 }
 
 void TX11Focus::Note() {
-    bool Own = false;
-    const uint32_t Process = ReadFocused(Own);
-    if (!Own) FLastOther = Process;
+    bool Other = false;
+    ReadFocused(Other);
 }
 
 void TX11Focus::HandleEvent(const xcb_generic_event_t* Event) {

@@ -35,9 +35,10 @@ public:
     void HandleEvent(const xcb_generic_event_t* Event);
 
 private:
-    // The focused window's process (0: not known); Own tells it is this
-    // program's.
-    uint32_t ReadFocused(bool& Own);
+    // The focused window's process (0: not known), noted as the last other
+    // one unless it is this program's or no window has the focus (Other
+    // tells which).
+    uint32_t ReadFocused(bool& Other);
     xcb_window_t FocusedWindow();
     uint32_t ProcessOf(xcb_window_t Window);
 
