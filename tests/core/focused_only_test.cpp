@@ -2,56 +2,28 @@
 // program that has the focus, the output itself stays both-sided; where that
 // cannot be done the output is routed as a whole and a notice says why.
 #include "sound/volume_word.h"
-#include "support/fake_platform.h"
-#include "ui/main_window/uwavvolume.h"
-#include "ui/notify_bar/showMsgUnit.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "support/sound_fixture.h"
 
 namespace {
 
-const std::string Journal = "/state/tembrel/sound-journal";
 const std::string Settings = "C:\\Program Files\\Tembrel\\tembrel.ini";
 
-class FocusedOnlyTest : public ::testing::Test {
+class FocusedOnlyTest : public TSoundFixture {
 protected:
-    TFakePlatform P;
-    std::unique_ptr<TForm1> Form;
-    std::unique_ptr<TFormMes> Bar;
-
     FocusedOnlyTest() {
-        P.JournalPath = Journal;
-        P.OutputNameNow = "sink-a";
         P.ProgramCapable = true;
         P.WaveVolume = PackVolume(32750, 32750);
         P.Focused = 1234;
         P.Files[Settings] = "[Config]\r\nFocusedOnly=1\r\n";
     }
 
+    // Starts the program; the log begins after the start.
     void Start() {
-        Form = std::make_unique<TForm1>(P);
-        Form->FormCreate();
-        Bar = std::make_unique<TFormMes>(P, *Form);
-        Form->AttachNoticeBar(Bar.get());
+        TSoundFixture::Start();
         P.ClearLog();
     }
-    void End() {
-        Bar.reset();
-        Form.reset();
-    }
     std::string Notice() const { return Bar->RxLabelInfo.Caption(); }
-    std::string Written() const { return P.Files.count(Journal) ? P.Files.at(Journal) : "(none)"; }
-    int At(const std::string& Prefix) const {
-        for (std::size_t I = 0; I < P.Log.size(); ++I)
-            if (P.Log[I].rfind(Prefix, 0) == 0) return int(I);
-        return -1;
-    }
     std::vector<std::string> Routes() const { return P.Calls("RouteProgram"); }
-    static std::string Write(uint16_t Left, uint16_t Right) {
-        return "WriteLevels(" + std::to_string(Left) + "," + std::to_string(Right) + ")";
-    }
 };
 
 } // namespace
