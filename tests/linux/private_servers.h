@@ -3,6 +3,7 @@
 // their own, so that tests running side by side never meet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 // What a shell command writes to its standard output.
 std::string Capture(const std::string& Command);
+
+// A WAVE file of Frames frames of silence, 16 bits at Rate.
+std::string Wave(uint32_t Rate, uint32_t Frames, uint16_t Channels = 1);
 
 // A child process, ended (SIGTERM, then waited for) when this goes.
 class TChild {

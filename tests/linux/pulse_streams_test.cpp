@@ -362,3 +362,14 @@ TEST_F(PulseStreams, StreamsThatComeAreRoutedAndAProgramsEndPutsItsMemoryBack) {
     ASSERT_EQ(Next.size(), 2u);
     EXPECT_TRUE(Next[0] == Next[1] && Next[0] >= 32768) << Next[0] << " " << Next[1];
 }
+
+TEST_F(PulseStreams, TheOutputsOwnSoundIsNeverAnotherProgramsStream) {
+    // The program that started this one has the focus (a terminal, say):
+    // this one's clip plays on both sides all the same.
+    ASSERT_TRUE(FOutput->Play(Wave(8000, 8000 * 10, 2), false));
+    ASSERT_TRUE(StreamsAre("Tembrel test", 1, {Full, Full}));
+    EXPECT_EQ(FOutput->RouteProgram(static_cast<uint32_t>(getppid()), TProgramSides::LeftOnly),
+              TProgramRouting::NoStreams);
+    EXPECT_TRUE(StreamsAre("Tembrel test", 1, {Full, Full}));
+    FOutput->StopClip();
+}

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 // A process whose descendant plays lies at most this deep above it.
@@ -332,7 +334,7 @@ void WriteAnswer(pa_context*, int Success, void* User) {
 
 } // namespace
 
-TPulseStreams::TPulseStreams(TPulseLink& Link) : FLink(Link) {}
+TPulseStreams::TPulseStreams(TPulseLink& Link) : FLink(Link), FOwn(static_cast<uint32_t>(getpid())) {}
 
 TPulseStreams::~TPulseStreams() = default;
 
@@ -365,6 +367,12 @@ void TPulseStreams::ListStep(TJob& Job) {
     Job.Send(pa_context_get_sink_input_info_list(FLink.Connection(), ListAnswer, &Job));
 }
 
+bool TPulseStreams::OfProgram(const TPulseStream& Stream, uint32_t Process) const {
+    // This program's own sounds (the talking clock) are never another's,
+    // also when it was started from the program that has the focus.
+    return Stream.Process != 0 && Stream.Process != FOwn && DescendsFrom(Stream.Process, Process);
+}
+
 void TPulseStreams::SetVolume(uint32_t Index, const pa_cvolume& Volume, TJob* Job) {
     pa_context* Context = FLink.Connection();
     if (!Context) return;
@@ -376,7 +384,7 @@ void TPulseStreams::SetVolume(uint32_t Index, const pa_cvolume& Volume, TJob* Jo
 
 bool TPulseStreams::Mine(const TPulseStream& Stream) const {
     if (FProcess == 0) return false;
-    return FChanged.count(Stream.Index) || (Stream.Process != 0 && DescendsFrom(Stream.Process, FProcess));
+    return FChanged.count(Stream.Index) || OfProgram(Stream, FProcess);
 }
 
 void TPulseStreams::Watch(bool On) {
@@ -449,7 +457,8 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
             else
                 continue;
             Work->Handled.insert(Stream.Index);
-            if (!Stream.Key.empty()) Work->Keys[Stream.Key] = TRememberedStream{Stream.Map, Wanted, Stream.Mute};
+            if (!Stream.Key.empty())
+                Work->Keys[Stream.Key] = TRememberedStream{Stream.Map, Wanted, Stream.Mute};
             if (!SameVolume(Wanted, Stream.Volume)) SetVolume(Stream.Index, Wanted, &Job);
         }
         if (!Work->Keys.empty()) Job.Send(pa_ext_stream_restore_read(FLink.Connection(), MemoryAnswer, &Job));
@@ -470,7 +479,8 @@ std::shared_ptr<TJob> TPulseStreams::PutBackJob(std::map<uint32_t, TChanged> Cha
                 Info.channel_map = Remembered.Map;
                 Info.volume = Remembered.Volume;
                 Info.mute = Remembered.Mute;
-                if (Entry != Job.Memory.end() && Entry->Mute == Info.mute && SameVolume(Entry->Volume, Info.volume) &&
+                if (Entry != Job.Memory.end() && Entry->Mute == Info.mute &&
+                    SameVolume(Entry->Volume, Info.volume) &&
                     pa_channel_map_equal(&Entry->Map, &Info.channel_map)) {
                     pa_ext_stream_restore_info Off = Info;
                     for (unsigned I = 0; I < Off.volume.channels; ++I) {
@@ -529,9 +539,8 @@ TProgramRouting TPulseStreams::Route(uint32_t Process, TProgramSides Sides) {
     const std::shared_ptr<TJob> Listing = this->Start({[this](TJob& Job) { ListStep(Job); }});
     if (!Wait(Listing)) return TProgramRouting::Failed;
     const bool Plays =
-        std::any_of(Listing->Streams.begin(), Listing->Streams.end(), [Process](const TPulseStream& S) {
-            return S.Routable && S.Process != 0 && DescendsFrom(S.Process, Process);
-        });
+        std::any_of(Listing->Streams.begin(), Listing->Streams.end(),
+                    [this, Process](const TPulseStream& S) { return S.Routable && OfProgram(S, Process); });
     if (!Plays) return TProgramRouting::NoStreams;
     FProcess = Process;
     FStart = Start;
@@ -554,7 +563,7 @@ std::string TPulseStreams::Record(uint32_t Process) {
     Wait(Listing);
     bool Plays = false;
     for (const TPulseStream& Stream : Listing->Streams) {
-        if (!Stream.Routable || Stream.Process == 0 || !DescendsFrom(Stream.Process, Process)) continue;
+        if (!Stream.Routable || !OfProgram(Stream, Process)) continue;
         Plays = true;
         if (Stream.Key.empty()) continue;
         const auto Known = FChanged.find(Stream.Index);

@@ -155,6 +155,8 @@ private:
     // starts one-sided under one of the routing's keys gets both sides.
     void Seen(const TPulseStream& Stream, bool New, TJob* Job);
     bool Mine(const TPulseStream& Stream) const;
+    // Whether a stream is Process's or one of its descendants'.
+    bool OfProgram(const TPulseStream& Stream, uint32_t Process) const;
     void SetVolume(uint32_t Index, const pa_cvolume& Volume, TJob* Job);
     void Watch(bool On);
     // Takes the routing's streams and keys back in a job; Wait: until it is
@@ -176,6 +178,7 @@ private:
     static void ChangeAnswer(pa_context*, const pa_sink_input_info* Info, int Eol, void* User);
 
     TPulseLink& FLink;
+    uint32_t FOwn;         // this process
     uint32_t FProcess = 0; // the program routed; 0: none
     uint64_t FStart = 0;
     TProgramSides FSides = TProgramSides::Both;
