@@ -1,25 +1,22 @@
 // The Linux program's sound, key, session and clock-setting
 // services: the sound server's default sink, the global keys (the desktop's
-// shortcuts portal in a Wayland session, else X11 key grabs), XTEST input and
-// the focused window's process on Qt's own X connection, keep-awake, the CD
-// drive, and logind and timedated on the system bus.
+// shortcuts portal in a Wayland session, else X11 key grabs) and XTEST input
+// on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
+// on the system bus.
 #include "platform/linux/cd_drive.h"
+#include "platform/linux/focus_watch.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/portal_shortcuts.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
 #include "platform/linux/signal_watcher.h"
-#include "platform/linux/x11_focus.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDialog>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -30,59 +27,18 @@
 #include <map>
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
 
-// Hands the events of Qt's X connection to the hotkeys first, and shows the
-// focus tracker every one (it takes none).
+// Hands the events of Qt's X connection to the hotkeys first.
 class THotKeyFilter : public QAbstractNativeEventFilter {
 public:
-    THotKeyFilter(TX11Hotkeys& Hotkeys, TX11Focus& Focus) : FHotkeys(Hotkeys), FFocus(Focus) {}
+    explicit THotKeyFilter(TX11Hotkeys& Hotkeys) : FHotkeys(Hotkeys) {}
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-        if (Type != "xcb_generic_event_t") return false;
-        auto* Event = static_cast<xcb_generic_event_t*>(Message);
-        FFocus.HandleEvent(Event);
-        return FHotkeys.HandleEvent(Event);
+        return Type == "xcb_generic_event_t" && FHotkeys.HandleEvent(static_cast<xcb_generic_event_t*>(Message));
     }
 
 private:
     TX11Hotkeys& FHotkeys;
-    TX11Focus& FFocus;
-};
-
-// A window of the program that may take the focus: a top-level one that
-// accepts it and that the window manager manages (not the tray's icon, the
-// notice bar or a hint).
-bool TakesFocus(const QWidget& Window) {
-    const Qt::WindowFlags Flags = Window.windowFlags();
-    return Window.isWindow() && !(Flags & Qt::WindowDoesNotAcceptFocus) &&
-           !(Flags & Qt::X11BypassWindowManagerHint) && Window.windowType() != Qt::ToolTip;
-}
-
-// Whether a window of the program is shown that the focus may move to and
-// back from (the main window, a box, a dialog): only then are changes of the
-// active window followed.
-bool FocusWindowShown() {
-    for (const QWidget* Window : QApplication::topLevelWidgets())
-        if (Window->isVisible() && TakesFocus(*Window) && Window->windowType() != Qt::Popup) return true;
-    return false;
-}
-
-// Notes the focused program right before a window of this one shows (the
-// show event comes before the window is mapped), so that it is known as the
-// last other one once the new window has the focus.
-class TWindowShowFilter : public QObject {
-public:
-    explicit TWindowShowFilter(TX11Focus& Focus) : FFocus(Focus) {}
-    bool eventFilter(QObject* Object, QEvent* Event) override {
-        if (Event->type() == QEvent::Show && Object->isWidgetType() && TakesFocus(*static_cast<QWidget*>(Object)))
-            FFocus.Note();
-        return false;
-    }
-
-private:
-    TX11Focus& FFocus;
 };
 
 } // namespace
@@ -101,9 +57,7 @@ struct TLinuxServices {
     std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
-    std::unique_ptr<TX11Focus> FFocus;
     std::unique_ptr<THotKeyFilter> FFilter;
-    std::unique_ptr<TWindowShowFilter> FShowFilter;
     // In a Wayland session, until it fails: the keys then fall back to the
     // grabs.
     std::unique_ptr<TPortalShortcuts> FPortal;
@@ -113,6 +67,8 @@ struct TLinuxServices {
     TCdDrive FCd;
     TDiscMonitor FDiscs;
     std::unique_ptr<QSocketNotifier> FDiscNotifier;
+    // The focused window's process, on Qt's X connection.
+    std::unique_ptr<TFocusWatch> FFocus;
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
@@ -132,11 +88,8 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
             // Handled after the event that brought it, as any queued event.
             QTimer::singleShot(0, qApp, [this, Combination] { FPlatform.DeliverKeyCombination(Combination); });
         });
-        FFocus = std::make_unique<TX11Focus>(Connection, Root, static_cast<uint32_t>(getpid()), FocusWindowShown);
-        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys, *FFocus);
+        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys);
         QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
-        FShowFilter = std::make_unique<TWindowShowFilter>(*FFocus);
-        QCoreApplication::instance()->installEventFilter(FShowFilter.get());
         FInput = std::make_unique<TX11Input>(Connection, Root);
     }
     // Grabs made through XWayland hear keys only while an X11 program has
@@ -152,6 +105,7 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
                     FPlatform.Guarded([Program] { Program->KeysFellBack(); });
             });
     FKeepAwake = std::make_unique<TKeepAwake>(X11 ? X11->display() : nullptr, QDBusConnection::sessionBus());
+    if (Connection) FFocus = std::make_unique<TFocusWatch>(Connection);
     if (FDiscs.Fd() >= 0) {
         FDiscNotifier = std::make_unique<QSocketNotifier>(FDiscs.Fd(), QSocketNotifier::Read);
         QObject::connect(FDiscNotifier.get(), &QSocketNotifier::activated, [this] { FDiscs.Receive(); });
@@ -172,7 +126,6 @@ void TLinuxServices::PostSoundNews() {
 
 TLinuxServices::~TLinuxServices() {
     if (FFilter) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
-    if (FShowFilter) QCoreApplication::instance()->removeEventFilter(FShowFilter.get());
 }
 
 TLinuxServicesPtr CreateLinuxServices(TLinuxPlatform& Platform) {

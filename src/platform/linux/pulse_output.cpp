@@ -1,10 +1,10 @@
 #include "platform/linux/pulse_output.h"
 
 #include "platform/linux/embedded_sounds.h"
-#include "platform/linux/pulse_streams.h"
 #include "base/errors.h"
 #include "sound/volume_word.h"
 #include "sound/wave_decode.h"
+#include "platform/linux/pulse_streams.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -65,7 +65,7 @@ struct TPlayback {
     bool Failed = false;
 };
 
-struct TPulseOutput::TState : TPulseLink {
+struct TPulseOutput::TState {
     pa_threaded_mainloop* Loop = nullptr;
     pa_mainloop_api* Api = nullptr;
     pa_context* Context = nullptr;
@@ -96,17 +96,22 @@ struct TPulseOutput::TState : TPulseLink {
     uint32_t RemapModule = PA_INVALID_INDEX;
     TEarsPlay Ears = TEarsPlay::Stereo;
 
-    // One program's streams routed alone, and whether their events are
-    // asked for (only while a routing needs them).
-    TPulseStreams Streams{*this};
+    // One program's streams routed alone, through this connection, and
+    // whether their events are asked for (only while a routing needs them).
+    struct TLink : TPulseLink {
+        explicit TLink(TState& State) : S(State) {}
+        pa_context* Connection() override;
+        bool WaitUntil(const std::function<bool()>& Done) override;
+        void WakeWaits() override { S.Wake(); }
+        void WatchStreams(bool On) override;
+        void News() override;
+        pa_mainloop_api* LoopApi() override { return S.Api; }
+        TState& S;
+    };
+    TLink Link{*this};
+    TPulseStreams Streams{Link};
     bool StreamsWatched = false;
     pa_subscription_mask_t Subscriptions() const;
-    pa_context* Connection() override;
-    bool WaitUntil(const std::function<bool()>& Done) override;
-    void WakeWaits() override { Wake(); }
-    void WatchStreams(bool On) override;
-    void News() override;
-    pa_mainloop_api* LoopApi() override { return Api; }
 
     struct TSinkQuery {
         TState* S;
@@ -496,29 +501,30 @@ pa_subscription_mask_t TPulseOutput::TState::Subscriptions() const {
                                   (StreamsWatched ? PA_SUBSCRIPTION_MASK_SINK_INPUT : 0));
 }
 
-pa_context* TPulseOutput::TState::Connection() {
-    return Connected ? Context : nullptr;
+pa_context* TPulseOutput::TState::TLink::Connection() {
+    return S.Connected ? S.Context : nullptr;
 }
 
-bool TPulseOutput::TState::WaitUntil(const std::function<bool()>& Done) {
+bool TPulseOutput::TState::TLink::WaitUntil(const std::function<bool()>& Done) {
     // Putting a program's streams back is what the end must still do when a
     // signal asked for it: only the time limit ends this wait.
-    std::function<bool()> Asked = std::move(CutShort);
-    const TWaitEnd End = WaitFor(Done, ServerWaitMs);
-    CutShort = std::move(Asked);
-    if (End == TWaitEnd::TimedOut) Drop();
+    std::function<bool()> Asked = std::move(S.CutShort);
+    const TWaitEnd End = S.WaitFor(Done, ServerWaitMs);
+    S.CutShort = std::move(Asked);
+    if (End == TWaitEnd::TimedOut) S.Drop();
     return End == TWaitEnd::Done;
 }
 
-void TPulseOutput::TState::WatchStreams(bool On) {
-    StreamsWatched = On;
-    if (!Connected) return;
-    if (pa_operation* Op = pa_context_subscribe(Context, Subscriptions(), nullptr, nullptr)) pa_operation_unref(Op);
+void TPulseOutput::TState::TLink::WatchStreams(bool On) {
+    S.StreamsWatched = On;
+    if (!S.Connected) return;
+    if (pa_operation* Op = pa_context_subscribe(S.Context, S.Subscriptions(), nullptr, nullptr))
+        pa_operation_unref(Op);
 }
 
-void TPulseOutput::TState::News() {
-    ++Changes;
-    if (Changed) Changed();
+void TPulseOutput::TState::TLink::News() {
+    ++S.Changes;
+    if (S.Changed) S.Changed();
 }
 
 void TPulseOutput::TState::TakeBackEars() {

@@ -1,7 +1,8 @@
 # The Linux program's system services: sound through the sound server, X11
-# global keys (the desktop's shortcuts portal in a Wayland session),
-# injected input and the focused window's process, keep-awake, the CD drive, session and clock
-# services over D-Bus, the clocks' timer. Included by src/CMakeLists.txt on Linux.
+# global keys (the desktop's shortcuts portal in a Wayland session) and
+# injected input, keep-awake, the CD drive, session and clock
+# services over D-Bus, the clocks' timer, the focused window's process.
+# Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
 pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest xcb-xkb)
@@ -12,7 +13,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core DBus)
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h
-  ${TEMBREL_SERVICES_DIR}/pulse_streams.cpp ${TEMBREL_SERVICES_DIR}/pulse_streams.h
   ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
@@ -21,6 +21,7 @@ set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/portal_shortcuts.cpp ${TEMBREL_SERVICES_DIR}/portal_shortcuts.h
   ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
   ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
+  ${TEMBREL_SERVICES_DIR}/pulse_streams.cpp ${TEMBREL_SERVICES_DIR}/pulse_streams.h
   ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h
   ${TEMBREL_SERVICES_DIR}/clock_timer.cpp ${TEMBREL_SERVICES_DIR}/clock_timer.h)
 add_library(tembrel_linux_services STATIC ${TEMBREL_SERVICES_SOURCES})
