@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -164,6 +166,12 @@ std::vector<uint32_t> Remembered(const std::string& Server, const std::string& K
 class PulseStreams : public testing::Test {
 protected:
     void SetUp() override {
+        // The output's events come through the event loop where the program
+        // runs one: the waits below serve it.
+        static int Argc = 1;
+        static char Name[] = "linux_services_tests";
+        static char* Argv[] = {Name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(Argc, Argv);
         char Template[] = "/tmp/tembrel-streams-XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         FDir = Template;
@@ -258,6 +266,7 @@ protected:
         const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!Done()) {
             if (std::chrono::steady_clock::now() > Until) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
@@ -357,7 +366,6 @@ TEST_F(PulseStreams, StreamsThatComeAreRoutedAndAProgramsEndPutsItsMemoryBack) {
     })) << "remembered one-sided";
     Play("browser");
     ASSERT_TRUE(Within([&] { return Streams().count("browser") == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<uint32_t> Next = Streams().find("browser")->second.Volumes;
     ASSERT_EQ(Next.size(), 2u);
     EXPECT_TRUE(Next[0] == Next[1] && Next[0] >= 32768) << Next[0] << " " << Next[1];
