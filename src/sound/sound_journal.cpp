@@ -6,6 +6,7 @@ namespace {
 
 const char RoutedKind[] = "routed";
 const char EarsKind[] = "ears";
+const char ProgramKind[] = "program";
 
 // A value is one line: a line break in a name would make two entries.
 std::string OneLine(std::string Text) {
@@ -31,7 +32,8 @@ void TSoundJournal::Load() {
         if (Tab == std::string::npos) continue;
         const std::string Kind = Line.substr(0, Tab);
         const std::string What = Line.substr(Tab + 1);
-        if ((Kind == RoutedKind || Kind == EarsKind) && !What.empty()) FEntries[Kind] = What;
+        if ((Kind == RoutedKind || Kind == EarsKind || Kind == ProgramKind) && !What.empty())
+            FEntries[Kind] = What;
     }
 }
 
@@ -42,6 +44,9 @@ void TSoundJournal::UndoLeftovers(TSoundPort& Sound) {
     // routing was written to.
     const auto Ears = FEntries.find(EarsKind);
     if (Ears != FEntries.end() && Sound.UndoOneSideOnBoth(Ears->second)) FEntries.erase(Ears);
+    // A program's streams are its own: apart from the output under them.
+    const auto Program = FEntries.find(ProgramKind);
+    if (Program != FEntries.end() && Sound.UndoProgramRouting(Program->second)) FEntries.erase(Program);
     const auto Routed = FEntries.find(RoutedKind);
     if (Routed != FEntries.end() && Sound.RestoreSides(Routed->second == "*" ? std::string() : Routed->second))
         FEntries.erase(Routed);

@@ -9,6 +9,8 @@
 //                           platform's one output, which has no name)
 //   ears\t<record>          one side's content plays on both speakers, as
 //                           the sound port's record describes it
+//   program\t<record>       one program's streams play one side only, as
+//                           the sound port's record describes them
 // Lines of another kind are dropped. An empty file holds nothing.
 #include "ports/files_port.h"
 #include "ports/sound_port.h"
@@ -33,6 +35,12 @@ public:
     // sound port).
     void NoteEars(const std::string& Record) { Set("ears", Record); }
     void ClearEars() { Set("ears", {}); }
+    // One program's streams are about to play one side only (Record from
+    // the sound port; an empty one notes nothing).
+    void NoteProgram(const std::string& Record) {
+        if (!Record.empty()) Set("program", Record);
+    }
+    void ClearProgram() { Set("program", {}); }
 
     // What the journal holds now, by kind (for tests).
     const std::map<std::string, std::string>& Entries() const { return FEntries; }

@@ -384,6 +384,7 @@ TEST_F(InputRouter, EachControlShowsItsOwnHint) {
         {F.VrSwitch1, 0, "移动切换左右声道"},
         // Greyed on this platform: the hint says why.
         {F.FlatCheckBoxBothEars, 0, "此系统的声音输出无法把一个声道同时送到两边的扬声器"},
+        {F.FlatCheckBoxFocusedOnly, 0, "此系统的声音输出无法单独调节一个程序的声音"},
         {F.SpeedButton1, 1, ""},
         {F.FlatComboBoxServer, 1, "选择时间服务器"},
         {F.FlatSpeedButtonSyne, 1, "通过网络校正时间"},

@@ -175,7 +175,7 @@ TEST_F(TLifetime, TrayMenuEntriesAnswerTheirAccessKeys) {
     std::string Keys;
     for (const auto& Item : Form->PopupMenu1.Items().Items())
         if (!Item->IsLine()) Keys += AccessKey(Item->Caption);
-    EXPECT_EQ(Keys, "OUDLRSBAX");
+    EXPECT_EQ(Keys, "OUDLRSBFAX");
     const struct {
         const char* Caption;
         char Key;

@@ -34,6 +34,7 @@ const std::string DefaultFile = "[Window]\r\n"
                                 "MsgBoxColor=clLime\r\n"
                                 "MsgFile=\r\n"
                                 "BothEars=0\r\n"
+                                "FocusedOnly=0\r\n"
                                 "hotkey1=1\r\n"
                                 "hotkey2=1\r\n"
                                 "hotkey3=1\r\n"
@@ -88,6 +89,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey) {
     EXPECT_TRUE(Form.FlatCheckBoxQuery.Checked());
     EXPECT_TRUE(Form.FlatCheckBoxStayOnTop.Checked());
     EXPECT_FALSE(Form.FlatCheckBoxBothEars.Checked());
+    EXPECT_FALSE(Form.FlatCheckBoxFocusedOnly.Checked());
     EXPECT_TRUE(Form.FlatRadioButton24n.Checked());
     EXPECT_TRUE(Form.FlatRadioButton1.Checked());
     EXPECT_EQ(Form.FAlarmType, 1);
@@ -138,6 +140,7 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackTheSame) {
     Form.FlatCheckBoxQuery.SetChecked(false);
     Form.FlatCheckBoxStayOnTop.SetChecked(false);
     Form.FlatCheckBoxBothEars.SetChecked(true);
+    Form.FlatCheckBoxFocusedOnly.SetChecked(true);
     Form.FlatRadioButton24y.Click();
     Form.FlatRadioButton3.Click();
     Form.FAlarmType = 3;
@@ -168,6 +171,8 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackTheSame) {
     EXPECT_FALSE(Next.FlatCheckBoxStayOnTop.Checked());
     EXPECT_TRUE(Next.FlatCheckBoxBothEars.Checked());
     EXPECT_TRUE(Next.Menu_BothEars->Checked);
+    EXPECT_TRUE(Next.FlatCheckBoxFocusedOnly.Checked());
+    EXPECT_TRUE(Next.Menu_FocusedOnly->Checked);
     EXPECT_TRUE(Next.FlatRadioButton24y.Checked());
     EXPECT_EQ(Next.FOptions[osTimeFormat24], 1);
     EXPECT_TRUE(Next.FlatRadioButton3.Checked());

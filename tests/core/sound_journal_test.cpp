@@ -2,54 +2,11 @@
 // change, struck off when taken back, and undone by a start after an end
 // that did not clean up; one side's content on both speakers.
 #include "sound/volume_word.h"
-#include "support/fake_platform.h"
-#include "ui/main_window/uwavvolume.h"
-#include "ui/notify_bar/showMsgUnit.h"
-
-#include <gtest/gtest.h>
+#include "support/sound_fixture.h"
 
 #include <algorithm>
-#include <memory>
 
-namespace {
-
-const std::string Journal = "/state/tembrel/sound-journal";
-
-class SoundJournalTest : public ::testing::Test {
-protected:
-    TFakePlatform P;
-    std::unique_ptr<TForm1> Form;
-    std::unique_ptr<TFormMes> Bar;
-
-    SoundJournalTest() {
-        P.JournalPath = Journal;
-        P.OutputNameNow = "sink-a";
-    }
-
-    // Starts the program as the shell does; the log keeps the start.
-    void Start() {
-        Form = std::make_unique<TForm1>(P);
-        Form->FormCreate();
-        Bar = std::make_unique<TFormMes>(P, *Form);
-        Form->AttachNoticeBar(Bar.get());
-    }
-    void End() {
-        Bar.reset();
-        Form.reset();
-    }
-    std::string Written() const { return P.Files.count(Journal) ? P.Files.at(Journal) : "(none)"; }
-    // Where in the log the first line starting with Prefix is (-1: none).
-    int At(const std::string& Prefix) const {
-        for (std::size_t I = 0; I < P.Log.size(); ++I)
-            if (P.Log[I].rfind(Prefix, 0) == 0) return int(I);
-        return -1;
-    }
-    static std::string Write(uint16_t Left, uint16_t Right) {
-        return "WriteLevels(" + std::to_string(Left) + "," + std::to_string(Right) + ")";
-    }
-};
-
-} // namespace
+using SoundJournalTest = TSoundFixture;
 
 TEST_F(SoundJournalTest, AStartUndoesWhatAnEndWithoutCleaningUpLeftAndOnlyThat) {
     // Left one-sided with the speakers' mapping set up: both are taken back

@@ -284,9 +284,9 @@ stop_tembrel
 check "WM_CLOSE ends the program" test "$(probe count "$class")" = 0
 ini="$work/tembrel.ini"
 keys=$(tr -d '\r' <"$ini" 2>/dev/null | sed -n 's/^\([A-Za-z0-9]*\)=.*/\1/p' | tr '\n' ' ')
-expected_keys="State position width height left top HourReportEnable HourPopupEnable ScreenEnable AlarmEnable AlarmType AlarmTime AlarmStr MessageStayOnTop MenuXPEnable TimeFormat24 QueryReportEnable MsgColor MsgBoxColor MsgFile BothEars"
+expected_keys="State position width height left top HourReportEnable HourPopupEnable ScreenEnable AlarmEnable AlarmType AlarmTime AlarmStr MessageStayOnTop MenuXPEnable TimeFormat24 QueryReportEnable MsgColor MsgBoxColor MsgFile BothEars FocusedOnly"
 for n in $(seq 16); do expected_keys="$expected_keys hotkey$n"; done
-check "tembrel.ini holds the 37 keys in order" test "$keys" = "$expected_keys "
+check "tembrel.ini holds the 38 keys in order" test "$keys" = "$expected_keys "
 check "the row unticked in the list is saved as hotkey1=0" grep -q '^hotkey1=0' "$ini"
 check "the other rows stay enabled" grep -q '^hotkey2=1' "$ini"
 
@@ -299,7 +299,7 @@ sleep 2
 check "the end of the session ends the program" quietly probe wait-gone "$class" 15000
 wait "$tembrel_pid" 2>/dev/null
 keys=$(tr -d '\r' <"$ini" 2>/dev/null | sed -n 's/^\([A-Za-z0-9]*\)=.*/\1/p' | tr '\n' ' ')
-check "the end of the session saves tembrel.ini with the 37 keys" test "$keys" = "$expected_keys "
+check "the end of the session saves tembrel.ini with the 38 keys" test "$keys" = "$expected_keys "
 mv "$saved_ini" "$ini"
 
 # ---- The standard menu look, the screen-saver filter and the time check ---------------------

@@ -1,10 +1,19 @@
 #pragma once
 // Private servers for one test executable: an X display and a D-Bus bus of
 // their own, so that tests running side by side never meet.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
+
+// What a shell command writes to its standard output.
+std::string Capture(const std::string& Command);
+
+// A WAVE file of Frames frames of silence, 16 bits at Rate.
+std::string Wave(uint32_t Rate, uint32_t Frames, uint16_t Channels = 1);
 
 // A child process, ended (SIGTERM, then waited for) when this goes.
 class TChild {
@@ -32,3 +41,15 @@ inline std::vector<std::string> XvfbArguments() {
 inline std::vector<std::string> BusArguments() {
     return {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"};
 }
+
+// A test suite on an X display of its own (Xvfb), started before the suite's
+// first test and ended after its last.
+class TXvfbSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static std::string Display; // ":N"
+
+private:
+    static TChild* Xvfb;
+};

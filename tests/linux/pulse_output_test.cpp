@@ -5,6 +5,8 @@
 #include "sound/routing_keeper.h"
 #include "sound/volume_word.h"
 
+#include "private_servers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Capture(const std::string& Command) {
-    std::string Out;
-    if (FILE* Pipe = popen(Command.c_str(), "r")) {
-        char Buffer[4096];
-        for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-            Out.append(Buffer, N);
-        pclose(Pipe);
-    }
-    return Out;
-}
 
 class PulseOutput : public testing::Test {
 protected:
@@ -110,19 +101,6 @@ uint32_t Percent(uint32_t P) {
 // What pactl's percentages set.
 uint32_t PactlPercent(uint32_t P) {
     return P * 65536 / 100;
-}
-
-std::string Wave(uint32_t Rate, uint32_t Frames) {
-    auto Le = [](uint32_t Value, int Bytes) {
-        std::string Out;
-        for (int I = 0; I < Bytes; ++I)
-            Out += char((Value >> (8 * I)) & 0xFF);
-        return Out;
-    };
-    const std::string Samples(Frames * 2, '\0');
-    const std::string Fmt = Le(1, 2) + Le(1, 2) + Le(Rate, 4) + Le(Rate * 2, 4) + Le(2, 2) + Le(16, 2);
-    const std::string Chunks = "fmt " + Le(16, 4) + Fmt + "data" + Le(uint32_t(Samples.size()), 4) + Samples;
-    return "RIFF" + Le(uint32_t(Chunks.size() + 4), 4) + "WAVE" + Chunks;
 }
 
 } // namespace

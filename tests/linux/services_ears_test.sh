@@ -29,32 +29,6 @@ paplay "$DESKTOP_DIR/two.wav" &
 tone_pid=$!
 sleep 0.5
 
-# Records 0.7 s of the sink's monitor now, for the checks that follow.
-listen() {
-  parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 --latency-msec=20 2>/dev/null |
-    head -c $((44100 * 4 * 7 / 10)) >"$DESKTOP_DIR/ears.raw"
-}
-# The RMS level in dB of one tone (440 or 1000) on one channel (1 left, 2
-# right) of the last recording.
-tone_db() {
-  _band="300-600"
-  [ "$2" = 1000 ] && _band="800-1300"
-  sox -t raw -r 44100 -e signed -b 16 -c 2 "$DESKTOP_DIR/ears.raw" -n trim 0.3 remix "$1" sinc "$_band" stats 2>&1 |
-    awk '/RMS lev dB/ { print ($4 == "-inf" ? -200 : $4) }'
-}
-# hears CHANNEL TONE: the tone is there, well above silence.
-hears() {
-  _db=$(tone_db "$1" "$2")
-  echo "  channel $1, $2 Hz: $_db dB"
-  awk -v a="$_db" 'BEGIN { exit !(a > -40) }'
-}
-# silent CHANNEL TONE: the tone is not there: what the band lets through of
-# the other tone lies near -60 dB, a tone played near -30 dB.
-silent() {
-  _db=$(tone_db "$1" "$2")
-  echo "  channel $1, $2 Hz: $_db dB"
-  awk -v a="$_db" 'BEGIN { exit !(a < -50) }'
-}
 stereo() {
   listen
   hears 1 440 && silent 1 1000 && hears 2 1000 && silent 2 440

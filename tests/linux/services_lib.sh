@@ -39,6 +39,40 @@ tone_stop() {
   wait "$tone_pid" 2>/dev/null
 }
 
+# ---- Tones told apart on the sink's monitor ------------------------------------------
+# Records 0.7 s of the sink's monitor now, for the checks that follow.
+listen() {
+  parec -d "$DESKTOP_SINK.monitor" --raw --format=s16le --channels=2 --rate=44100 --latency-msec=20 2>/dev/null |
+    head -c $((44100 * 4 * 7 / 10)) >"$DESKTOP_DIR/tones.raw"
+}
+
+# The RMS level in dB of one tone (440, 600, 1000 or 1500 Hz) on one channel
+# (1 left, 2 right) of the last recording, through a band filter around it.
+tone_db() {
+  case "$2" in
+    440) _band=380-500 ;;
+    600) _band=540-680 ;;
+    1000) _band=900-1150 ;;
+    *) _band=1350-1700 ;;
+  esac
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$DESKTOP_DIR/tones.raw" -n trim 0.3 remix "$1" sinc -t 40 "$_band" \
+    stats 2>&1 | awk '/RMS lev dB/ { print ($4 == "-inf" ? -200 : $4) }'
+}
+
+# hears CHANNEL TONE: the tone plays (a tone at -3 dB on a sink at 50 %
+# lies near -25 dB); silent CHANNEL TONE: it does not (what a band lets
+# through of the other tones lies near -60 dB).
+hears() {
+  _db=$(tone_db "$1" "$2")
+  echo "  channel $1, $2 Hz: $_db dB"
+  awk -v a="$_db" 'BEGIN { exit !(a > -40) }'
+}
+silent() {
+  _db=$(tone_db "$1" "$2")
+  echo "  channel $1, $2 Hz: $_db dB"
+  awk -v a="$_db" 'BEGIN { exit !(a < -50) }'
+}
+
 # ---- Keys as the user types them (XTEST) -------------------------------------------
 hotkey() {
   xdotool key "$1"

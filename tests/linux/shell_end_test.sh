@@ -97,7 +97,7 @@ xdotool key shift+BackSpace
 sleep 0.7
 signal_and_time TERM
 check "SIGTERM during the spoken time ends within a second ($end_ms ms)" within 1000
-check "... and the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 37
+check "... and the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 38
 
 # A hung server: the speech gives up after the time limit and the program
 # answers again; a signal ends it at once and the settings are saved.
@@ -111,7 +111,7 @@ sleep 3
 check "a hung sound server: the program goes on (a second start shows its window)" desktop_wait 5 main_window
 signal_and_time TERM
 check "a hung sound server: SIGTERM ends the program within a second ($end_ms ms)" within 1000
-check "a hung sound server: the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 37
+check "a hung sound server: the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 38
 kill -CONT "$pulse_pid"
 
 rm -rf "$folder"
@@ -123,6 +123,6 @@ sleep 0.5
 signal_and_time TERM
 check "a hung sound server, SIGTERM while the speech waits for it: ends within two seconds ($end_ms ms)" \
   within 2000
-check "... and the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 37
+check "... and the settings are saved" test "$(settings_keys "$settings" 2>/dev/null)" = 38
 kill -CONT "$pulse_pid"
 finish

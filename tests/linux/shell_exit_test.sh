@@ -1,6 +1,6 @@
 #!/bin/sh
 # Every way out runs the one tear-down: the exit from the tray menu, SIGTERM
-# and SIGINT save the settings file with its 37 keys; a settings folder that
+# and SIGINT save the settings file with its 38 keys; a settings folder that
 # cannot be written shows the save error and the exit still completes. A
 # tembrel.ini beside the executable is used instead of the user's. Without a
 # display the program says so in one line and ends with 1.
@@ -27,8 +27,8 @@ for way in menu TERM INT; do
   esac
   tembrel_wait_end 10
   check "exit by $way: the program ends with 0 ($tembrel_status)" test "$tembrel_status" = 0
-  check "exit by $way: the settings folder is made and the file has 37 keys" \
-    test "$(settings_keys "$settings" 2>/dev/null)" = 37
+  check "exit by $way: the settings folder is made and the file has 38 keys" \
+    test "$(settings_keys "$settings" 2>/dev/null)" = 38
 done
 
 # The file the program read is the one it writes back.
@@ -62,7 +62,7 @@ kill -TERM "$tembrel_pid"
 tembrel_wait_end 10
 TEMBREL=$TEMBREL_SAVED
 check "portable: the file beside the executable is written" \
-  test "$(settings_keys "$DESKTOP_DIR/portable/tembrel.ini")" = 37
+  test "$(settings_keys "$DESKTOP_DIR/portable/tembrel.ini")" = 38
 check "portable: ... keeping its values" grep -q '^AlarmStr=portable' "$DESKTOP_DIR/portable/tembrel.ini"
 check "portable: the user's folder is left alone" test ! -e "$XDG_CONFIG_HOME/tembrel"
 
@@ -80,8 +80,8 @@ kill -TERM "$tembrel_pid"
 _i=0
 while kill -0 "$tembrel_pid" 2>/dev/null && [ $_i -lt 100 ]; do sleep 0.1; _i=$((_i + 1)); done
 check "stderr without a reader: SIGTERM ends the program" sh -c "! kill -0 $tembrel_pid 2>/dev/null"
-check "stderr without a reader: the settings file has 37 keys" \
-  test "$(settings_keys "$settings" 2>/dev/null)" = 37
+check "stderr without a reader: the settings file has 38 keys" \
+  test "$(settings_keys "$settings" 2>/dev/null)" = 38
 
 # The end of the session without a session manager: the X server goes away.
 rm -rf "$XDG_CONFIG_HOME/tembrel"
@@ -90,7 +90,7 @@ desktop_tray_stop
 kill "$DESKTOP_XVFB_PID"
 tembrel_wait_end 10
 check "the display's end: the program ends" test "$tembrel_status" != timeout
-check "the display's end: the settings file has 37 keys" test "$(settings_keys "$settings" 2>/dev/null)" = 37
+check "the display's end: the settings file has 38 keys" test "$(settings_keys "$settings" 2>/dev/null)" = 38
 
 # No display at all, or one that cannot be opened.
 for display in "" ":4999"; do

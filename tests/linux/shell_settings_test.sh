@@ -87,7 +87,7 @@ for way in $ways; do
   check "beside, $way: the program ends with 0" program_end
   check "beside, $way: the file is left as it was" cmp -s "$beside" "$DESKTOP_DIR/beside.orig"
   check "beside, $way: the user's own file is used and written" \
-    test "$(settings_keys "$settings" 2>/dev/null)" = 37
+    test "$(settings_keys "$settings" 2>/dev/null)" = 38
   check "beside, $way: standard error says so" grep -q "portable/tembrel.ini .*using $settings" \
     "$DESKTOP_DIR/tembrel.err"
 done
@@ -114,8 +114,8 @@ ln -s ../../dotfiles/tembrel.ini "$settings"
 program_start
 check "a link: the program ends with 0" program_end
 check "a link: it is still a link" test -L "$settings"
-check "a link: its target is saved with 37 keys" \
-  test "$(settings_keys "$DESKTOP_DIR/dotfiles/tembrel.ini")" = 37
+check "a link: its target is saved with 38 keys" \
+  test "$(settings_keys "$DESKTOP_DIR/dotfiles/tembrel.ini")" = 38
 check "a link: ... keeping its values" grep -q '^AlarmStr=linked' "$DESKTOP_DIR/dotfiles/tembrel.ini"
 check "a link: no temporary file is left" test "$(ls -A "$DESKTOP_DIR/dotfiles" "$folder" | grep -c new)" = 0
 

@@ -26,9 +26,6 @@ constexpr uint32_t XkShiftL = 0xffe1, XkCapsLock = 0xffe5, XkNumLock = 0xff7f, X
 constexpr TKeyCombination ShiftLeft{mkShift, TKey::Left}, ShiftEnter{mkShift, TKey::Enter},
     ShiftF10{mkShift, TKey::F10};
 
-TChild* Xvfb = nullptr;
-std::string Display;
-
 // The first event of the connection that Match accepts, within a second.
 xcb_generic_event_t* WaitEvent(xcb_connection_t* Connection, const std::function<bool(xcb_generic_event_t*)>& Match,
                                int TimeoutMs = 1000) {
@@ -43,18 +40,8 @@ xcb_generic_event_t* WaitEvent(xcb_connection_t* Connection, const std::function
     return nullptr;
 }
 
-class X11Keys : public testing::Test {
+class X11Keys : public TXvfbSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string Number;
-        Xvfb = new TChild(XvfbArguments(), Number);
-        Display = ":" + Number;
-    }
-    static void TearDownTestSuite() {
-        delete Xvfb;
-        Xvfb = nullptr;
-    }
-
     void SetUp() override {
         FOwn = xcb_connect(Display.c_str(), nullptr);
         FOther = xcb_connect(Display.c_str(), nullptr);

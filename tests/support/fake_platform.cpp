@@ -76,6 +76,38 @@ bool TFakePlatform::UndoOneSideOnBoth(const std::string& Record) {
     return UndoOk;
 }
 
+TProgramRouting TFakePlatform::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    static const char* const Names[] = {"Both", "LeftOnly", "RightOnly"};
+    Log.push_back(Format("RouteProgram(%u,%s)", unsigned(ProcessId), Names[int(Sides)]));
+    const auto Answer = ProgramAnswers.find(ProcessId);
+    if (Answer != ProgramAnswers.end() && Answer->second == TProgramRouting::Failed)
+        return TProgramRouting::Failed;
+    if (Sides == TProgramSides::Both) {
+        ProgramSides.clear();
+        return TProgramRouting::Routed;
+    }
+    if (Answer != ProgramAnswers.end() && Answer->second == TProgramRouting::NoStreams)
+        return TProgramRouting::NoStreams;
+    ProgramSides.clear(); // another program's streams go back first
+    ProgramSides[ProcessId] = Sides;
+    return TProgramRouting::Routed;
+}
+
+std::string TFakePlatform::ProgramRoutingRecord(uint32_t ProcessId) {
+    Log.push_back(Format("ProgramRoutingRecord(%u)", unsigned(ProcessId)));
+    return Format("program %u", unsigned(ProcessId));
+}
+
+bool TFakePlatform::UndoProgramRouting(const std::string& Record) {
+    Log.push_back("UndoProgramRouting(" + Record + ")");
+    return UndoOk;
+}
+
+uint32_t TFakePlatform::FocusedProcess() {
+    Log.push_back("FocusedProcess");
+    return Focused;
+}
+
 bool TFakePlatform::HasSides() {
     Log.push_back("HasSides");
     return Sides;

@@ -43,7 +43,15 @@ public:
     bool OneSideCapable = false;
     TEarsPlay Ears = TEarsPlay::Stereo;
     bool EarsOk = true;
-    bool UndoOk = true; // what RestoreSides and UndoOneSideOnBoth answer when asked
+    bool UndoOk = true; // what RestoreSides, UndoOneSideOnBoth and UndoProgramRouting answer when asked
+    // One program's sound alone: whether it can, what RouteProgram answers
+    // for a process (Routed when not listed; a Failed one fails Both too),
+    // and the sides of the processes whose streams play one side now.
+    bool ProgramCapable = false;
+    std::map<uint32_t, TProgramRouting> ProgramAnswers;
+    std::map<uint32_t, TProgramSides> ProgramSides;
+    // The process whose window has the focus (0: not known).
+    uint32_t Focused = 0;
 
     // Application and dialogs.
     std::function<void()> OnProcessMessages;
@@ -117,6 +125,15 @@ public:
     TEarsPlay OneSideOnBoth() override { return Ears; }
     // "UndoOneSideOnBoth(record)"
     bool UndoOneSideOnBoth(const std::string& Record) override;
+    bool CanRouteProgram() override { return ProgramCapable; }
+    // "RouteProgram(1234,LeftOnly)"
+    TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) override;
+    // "program 1234", logged as "ProgramRoutingRecord(1234)"
+    std::string ProgramRoutingRecord(uint32_t ProcessId) override;
+    // "UndoProgramRouting(record)"
+    bool UndoProgramRouting(const std::string& Record) override;
+    // "FocusedProcess"
+    uint32_t FocusedProcess() override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;

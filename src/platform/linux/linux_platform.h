@@ -58,6 +58,10 @@ public:
     bool PlayOneSideOnBoth(TEarsPlay Play) override;
     TEarsPlay OneSideOnBoth() override;
     bool UndoOneSideOnBoth(const std::string& Record) override;
+    bool CanRouteProgram() override;
+    TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) override;
+    std::string ProgramRoutingRecord(uint32_t ProcessId) override;
+    bool UndoProgramRouting(const std::string& Record) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -83,6 +87,10 @@ public:
     void ShowAboutBox(const std::string& Title, const std::string& Text) override;
     int PrimaryScreenWidth() override;
     void WorkArea(int& Left, int& Top, int& Right, int& Bottom) override;
+    // The root's active window (the X input focus without a window manager)
+    // and its _NET_WM_PID; while a window of this program has the focus, the
+    // last other one's. 0 without an X connection.
+    uint32_t FocusedProcess() override;
     void NoticeBarShow() override;
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;

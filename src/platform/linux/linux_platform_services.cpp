@@ -4,6 +4,7 @@
 // on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
 // on the system bus.
 #include "platform/linux/cd_drive.h"
+#include "platform/linux/focus_watch.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/portal_shortcuts.h"
@@ -66,6 +67,8 @@ struct TLinuxServices {
     TCdDrive FCd;
     TDiscMonitor FDiscs;
     std::unique_ptr<QSocketNotifier> FDiscNotifier;
+    // The focused window's process, on Qt's X connection.
+    std::unique_ptr<TFocusWatch> FFocus;
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
@@ -102,6 +105,7 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
                     FPlatform.Guarded([Program] { Program->KeysFellBack(); });
             });
     FKeepAwake = std::make_unique<TKeepAwake>(X11 ? X11->display() : nullptr, QDBusConnection::sessionBus());
+    if (Connection) FFocus = std::make_unique<TFocusWatch>(Connection);
     if (FDiscs.Fd() >= 0) {
         FDiscNotifier = std::make_unique<QSocketNotifier>(FDiscs.Fd(), QSocketNotifier::Read);
         QObject::connect(FDiscNotifier.get(), &QSocketNotifier::activated, [this] { FDiscs.Receive(); });
@@ -176,6 +180,22 @@ TEarsPlay TLinuxPlatform::OneSideOnBoth() {
 }
 bool TLinuxPlatform::UndoOneSideOnBoth(const std::string& Record) {
     return FServices->FSound.UndoOneSideOnBoth(Record);
+}
+bool TLinuxPlatform::CanRouteProgram() {
+    return FServices->FSound.CanRouteProgram();
+}
+TProgramRouting TLinuxPlatform::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    return FServices->FSound.RouteProgram(ProcessId, Sides);
+}
+std::string TLinuxPlatform::ProgramRoutingRecord(uint32_t ProcessId) {
+    return FServices->FSound.ProgramRoutingRecord(ProcessId);
+}
+bool TLinuxPlatform::UndoProgramRouting(const std::string& Record) {
+    return FServices->FSound.UndoProgramRouting(Record);
+}
+
+uint32_t TLinuxPlatform::FocusedProcess() {
+    return FServices->FFocus ? FServices->FFocus->FocusedProcess() : 0;
 }
 
 // ---- Keys and the session -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "sound/volume_word.h"
 #include "sound/wave_decode.h"
+#include "platform/linux/pulse_streams.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -20,33 +21,6 @@ constexpr int RetryMs = 500;
 // How often a wait looks at its time limit and whether it is cut short.
 constexpr int WaitTickMs = 50;
 constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
-
-std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
-    std::vector<TChannelSide> Sides;
-    for (unsigned I = 0; I < Map.channels; ++I) {
-        switch (Map.map[I]) {
-        case PA_CHANNEL_POSITION_FRONT_LEFT:
-        case PA_CHANNEL_POSITION_REAR_LEFT:
-        case PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER:
-        case PA_CHANNEL_POSITION_SIDE_LEFT:
-        case PA_CHANNEL_POSITION_TOP_FRONT_LEFT:
-        case PA_CHANNEL_POSITION_TOP_REAR_LEFT:
-            Sides.push_back(TChannelSide::Left);
-            break;
-        case PA_CHANNEL_POSITION_FRONT_RIGHT:
-        case PA_CHANNEL_POSITION_REAR_RIGHT:
-        case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
-        case PA_CHANNEL_POSITION_SIDE_RIGHT:
-        case PA_CHANNEL_POSITION_TOP_FRONT_RIGHT:
-        case PA_CHANNEL_POSITION_TOP_REAR_RIGHT:
-            Sides.push_back(TChannelSide::Right);
-            break;
-        default: // mono, centre, LFE, rear and top centre, auxiliary channels
-            Sides.push_back(TChannelSide::Centre);
-        }
-    }
-    return Sides;
-}
 
 // A level is that share of 65535 of the normal volume. Both ways round to the
 // nearest, in double: a level lies close to half a volume step above a whole
@@ -121,6 +95,23 @@ struct TPulseOutput::TState {
     // and what it plays.
     uint32_t RemapModule = PA_INVALID_INDEX;
     TEarsPlay Ears = TEarsPlay::Stereo;
+
+    // One program's streams routed alone, through this connection, and
+    // whether their events are asked for (only while a routing needs them).
+    struct TLink : TPulseLink {
+        explicit TLink(TState& State) : S(State) {}
+        pa_context* Connection() override;
+        bool WaitUntil(const std::function<bool()>& Done) override;
+        void WakeWaits() override { S.Wake(); }
+        void WatchStreams(bool On) override;
+        void News() override;
+        pa_mainloop_api* LoopApi() override { return S.Api; }
+        TState& S;
+    };
+    TLink Link{*this};
+    TPulseStreams Streams{Link};
+    bool StreamsWatched = false;
+    pa_subscription_mask_t Subscriptions() const;
 
     struct TSinkQuery {
         TState* S;
@@ -232,11 +223,10 @@ void TPulseOutput::TState::Connect() {
             switch (pa_context_get_state(C)) {
             case PA_CONTEXT_READY:
                 S->Connected = true;
-                if (pa_operation* Op = pa_context_subscribe(
-                        C, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
-                        nullptr))
+                if (pa_operation* Op = pa_context_subscribe(C, S->Subscriptions(), nullptr, nullptr))
                     pa_operation_unref(Op);
                 S->QueryServer();
+                S->Streams.Connected();
                 break;
             case PA_CONTEXT_FAILED:
             case PA_CONTEXT_TERMINATED:
@@ -259,6 +249,8 @@ void TPulseOutput::TState::Connect() {
                     S->SinkKnown = false; // the server names the next default
                 else
                     S->QuerySink(S->DefaultSink);
+            } else if (Facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT) {
+                S->Streams.Event(Type, Index);
             }
         },
         this);
@@ -311,6 +303,7 @@ void TPulseOutput::TState::ScheduleRetry() {
 }
 
 void TPulseOutput::TState::Lost() {
+    Streams.Lost();
     RemapModule = PA_INVALID_INDEX;
     Ears = TEarsPlay::Stereo;
     Connected = false;
@@ -503,6 +496,37 @@ bool TPulseOutput::TState::Unload(uint32_t Module) {
     return Await(pa_context_unload_module(Context, Module, SuccessAnswer, &Answer), Answer) && Answer.Success;
 }
 
+pa_subscription_mask_t TPulseOutput::TState::Subscriptions() const {
+    return pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
+                                  (StreamsWatched ? PA_SUBSCRIPTION_MASK_SINK_INPUT : 0));
+}
+
+pa_context* TPulseOutput::TState::TLink::Connection() {
+    return S.Connected ? S.Context : nullptr;
+}
+
+bool TPulseOutput::TState::TLink::WaitUntil(const std::function<bool()>& Done) {
+    // Putting a program's streams back is what the end must still do when a
+    // signal asked for it: only the time limit ends this wait.
+    std::function<bool()> Asked = std::move(S.CutShort);
+    const TWaitEnd End = S.WaitFor(Done, ServerWaitMs);
+    S.CutShort = std::move(Asked);
+    if (End == TWaitEnd::TimedOut) S.Drop();
+    return End == TWaitEnd::Done;
+}
+
+void TPulseOutput::TState::TLink::WatchStreams(bool On) {
+    S.StreamsWatched = On;
+    if (!S.Connected) return;
+    if (pa_operation* Op = pa_context_subscribe(S.Context, S.Subscriptions(), nullptr, nullptr))
+        pa_operation_unref(Op);
+}
+
+void TPulseOutput::TState::TLink::News() {
+    ++S.Changes;
+    if (S.Changed) S.Changed();
+}
+
 void TPulseOutput::TState::TakeBackEars() {
     if (RemapModule == PA_INVALID_INDEX) return;
     const uint32_t Module = RemapModule;
@@ -533,6 +557,7 @@ TPulseOutput::~TPulseOutput() {
     {
         TLoopLock Lock(F->Loop);
         F->StopAsync();
+        F->Streams.End();
         F->TakeBackEars();
         if (F->Retry) F->Api->time_free(F->Retry);
         F->Retry = nullptr;
@@ -869,4 +894,22 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     F->Finish(*P);
     if (Heard == TState::TWaitEnd::TimedOut) F->Drop();
     return Done;
+}
+
+TProgramRouting TPulseOutput::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return F->Streams.Route(ProcessId, Sides);
+}
+
+std::string TPulseOutput::ProgramRoutingRecord(uint32_t ProcessId) {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return F->Streams.Record(ProcessId);
+}
+
+bool TPulseOutput::UndoProgramRouting(const std::string& Record) {
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    return F->Streams.Undo(Record);
 }

@@ -117,6 +117,16 @@ public:
     // switch of sides makes the new one before the old one goes, so the
     // sound plays on and no name is taken twice.
     static constexpr const char* BothEarsSinkName = "tembrel_both_ears";
+    // One program's streams alone (TPulseStreams): the streams whose
+    // application.process.id is the program's process or one it started,
+    // each in its own channel map, and those it starts while this lasts;
+    // what the server remembers for the program's next stream is put back
+    // with them. The record names the program and its streams' keys in the
+    // server's memory.
+    bool CanRouteProgram() override { return true; }
+    TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) override;
+    std::string ProgramRoutingRecord(uint32_t ProcessId) override;
+    bool UndoProgramRouting(const std::string& Record) override;
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
     // when it has been heard. Otherwise returns at once, and a new sound

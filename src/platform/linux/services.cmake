@@ -1,7 +1,8 @@
 # The Linux program's system services: sound through the sound server, X11
 # global keys (the desktop's shortcuts portal in a Wayland session) and
 # injected input, keep-awake, the CD drive, session and clock
-# services over D-Bus, the clocks' timer. Included by src/CMakeLists.txt on Linux.
+# services over D-Bus, the clocks' timer, the focused window's process.
+# Included by src/CMakeLists.txt on Linux.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TEMBREL_PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
 pkg_check_modules(TEMBREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest xcb-xkb)
@@ -16,9 +17,11 @@ set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
   ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
+  ${TEMBREL_SERVICES_DIR}/x11_focus.cpp ${TEMBREL_SERVICES_DIR}/x11_focus.h
   ${TEMBREL_SERVICES_DIR}/portal_shortcuts.cpp ${TEMBREL_SERVICES_DIR}/portal_shortcuts.h
   ${TEMBREL_SERVICES_DIR}/keep_awake.cpp ${TEMBREL_SERVICES_DIR}/keep_awake.h
   ${TEMBREL_SERVICES_DIR}/session_actions.cpp ${TEMBREL_SERVICES_DIR}/session_actions.h
+  ${TEMBREL_SERVICES_DIR}/pulse_streams.cpp ${TEMBREL_SERVICES_DIR}/pulse_streams.h
   ${TEMBREL_SERVICES_DIR}/cd_drive.cpp ${TEMBREL_SERVICES_DIR}/cd_drive.h
   ${TEMBREL_SERVICES_DIR}/clock_timer.cpp ${TEMBREL_SERVICES_DIR}/clock_timer.h)
 add_library(tembrel_linux_services STATIC ${TEMBREL_SERVICES_SOURCES})

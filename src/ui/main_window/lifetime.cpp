@@ -34,6 +34,11 @@ void TForm1::FormCreate() {
         FlatCheckBoxBothEars.Hint = "此系统的声音输出无法把一个声道同时送到两边的扬声器";
         Menu_BothEars->Enabled = false;
     }
+    if (!FSoundPort.CanRouteProgram()) {
+        FlatCheckBoxFocusedOnly.SetEnabled(false);
+        FlatCheckBoxFocusedOnly.Hint = "此系统的声音输出无法单独调节一个程序的声音";
+        Menu_FocusedOnly->Enabled = false;
+    }
     ReadStartAtLogin();
     FCreated = true;
     PlanClockTimer();

@@ -104,6 +104,7 @@ void TForm1::LoadSettings() {
         FOptions[osTimeFormat24] = Ini.ReadInteger(SectionConfig, "TimeFormat24", 0);
         FOptions[osQueryReport] = Ini.ReadInteger(SectionConfig, "QueryReportEnable", 1);
         FlatCheckBoxBothEars.SetChecked(Ini.ReadInteger(SectionConfig, "BothEars", 0) != 0);
+        FlatCheckBoxFocusedOnly.SetChecked(Ini.ReadInteger(SectionConfig, "FocusedOnly", 0) != 0);
 
         // A hotkey is enabled only by exactly 1; the check list follows that.
         for (int Row = 1; Row <= std::min(FlatCheckListBox1.Count(), HotKeyCount); ++Row) {
@@ -235,6 +236,7 @@ void TForm1::SaveSettings() {
     // The program field, not FMsgFile: it holds what the user chose since.
     Ini.WriteString(SectionConfig, "MsgFile", FlatEdit1.Text());
     Ini.WriteInteger(SectionConfig, "BothEars", FlatCheckBoxBothEars.Checked() ? 1 : 0);
+    Ini.WriteInteger(SectionConfig, "FocusedOnly", FlatCheckBoxFocusedOnly.Checked() ? 1 : 0);
     for (int Row = 1; Row <= std::min(FlatCheckListBox1.Count(), HotKeyCount); ++Row) {
         FOptions[Row] = FlatCheckListBox1.Checked(Row - 1) ? 1 : 0;
         Ini.WriteInteger(SectionConfig, HotKeyIdent(Row), FOptions[Row]);

@@ -70,6 +70,8 @@ TForm1::TForm1(const TPorts& Ports)
       VrJoypad1(&VrBlotter1, "VrJoypad1", Bounds(2, 2, 21, 41)),
       VrNum1(&VrBlotter1, "VrNum1", Bounds(23, 2, 96, 41)),
       FlatCheckBoxBothEars(&TabSheet1, "FlatCheckBoxBothEars", Bounds(123, 142, 80, 14), "双耳同声"),
+      FlatCheckBoxFocusedOnly(&TabSheet1, "FlatCheckBoxFocusedOnly", Bounds(212, 142, 104, 14),
+                              "只调当前程序"),
       // Page "闹钟设置"
       Bevel2(&TabSheet2, "Bevel2", Bounds(2, 5, 319, 165)),
       Label6(&TabSheet2, "Label6", Bounds(10, 0, 60, 12), "自定义闹钟"),
@@ -163,6 +165,7 @@ TForm1::TForm1(const TPorts& Ports)
     // Page "音量设置"
     SetHint(VrSwitch1, "移动切换左右声道", true);
     SetHint(FlatCheckBoxBothEars, "选左声道或右声道时，两边扬声器都放这一声道", true);
+    SetHint(FlatCheckBoxFocusedOnly, "选左声道或右声道时只改当前程序的声音，其他程序照常", true);
     VrSwitch1.SetPositions(3);
     VrSwitch1.SetOffset(1);
     FlatCheckBoxScreen.SetChecked(true);
@@ -282,6 +285,7 @@ void TForm1::CreateMenu() {
     Menu_rightvol = Add("Menu_rightvol", "&R.右声道  Shift+→", 29);
     Menu_Steriovol = Add("Menu_Steriovol", "&S.立体声  Shift+Enter", 16);
     Menu_BothEars = Add("Menu_BothEars", "&B.双耳同声", -1);
+    Menu_FocusedOnly = Add("Menu_FocusedOnly", "&F.只调当前程序", -1);
     N4 = Add("N4", "-", -1);
     N2 = Add("N2", "&A.关于", 15);
     menu_exit = Add("menu_exit", "&X.退出  Shift+F10", -1);
@@ -304,6 +308,7 @@ void TForm1::BindEvents() {
     FlatCheckBoxLogin.OnClick = [this](TObject* S) { FlatCheckBoxLoginClick(S); };
     FlatCheckBoxScreen.OnClick = [this](TObject* S) { FlatCheckBoxScreenClick(S); };
     FlatCheckBoxBothEars.OnClick = [this](TObject* S) { FlatCheckBoxBothEarsClick(S); };
+    FlatCheckBoxFocusedOnly.OnClick = [this](TObject* S) { FlatCheckBoxFocusedOnlyClick(S); };
     SpeedButton10.OnClick = [this](TObject* S) { SpeedButton10Click(S); };
     SpeedButton11.OnClick = [this](TObject* S) { SpeedButton11Click(S); };
     FlatCheckListBox1.OnClickCheck = [this](TObject* S) { FlatCheckListBox1ClickCheck(S); };
@@ -330,6 +335,7 @@ void TForm1::BindEvents() {
     Menu_rightvol->OnClick = [this](TObject* S) { Menu_rightvolClick(S); };
     Menu_Steriovol->OnClick = [this](TObject* S) { Menu_SteriovolClick(S); };
     Menu_BothEars->OnClick = [this](TObject* S) { Menu_BothEarsClick(S); };
+    Menu_FocusedOnly->OnClick = [this](TObject* S) { Menu_FocusedOnlyClick(S); };
     N2->OnClick = [this](TObject* S) { N2Click(S); };
     menu_exit->OnClick = [this](TObject* S) { menu_exitClick(S); };
 }

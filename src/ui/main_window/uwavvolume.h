@@ -118,6 +118,9 @@ public:
     // One side's content on both speakers while the switch routes; greyed
     // where the output cannot do it.
     TFlatCheckBox FlatCheckBoxBothEars;
+    // The routing acts on the focused program's streams alone; greyed where
+    // the output cannot route one program apart.
+    TFlatCheckBox FlatCheckBoxFocusedOnly;
 
     // Page "闹钟设置"
     TBevel Bevel2;
@@ -198,7 +201,8 @@ public:
     TMenuItem* Menu_leftvol;
     TMenuItem* Menu_rightvol;
     TMenuItem* Menu_Steriovol;
-    TMenuItem* Menu_BothEars; // ticked with FlatCheckBoxBothEars
+    TMenuItem* Menu_BothEars;    // ticked with FlatCheckBoxBothEars
+    TMenuItem* Menu_FocusedOnly; // ticked with FlatCheckBoxFocusedOnly
     TMenuItem* N4;
     TMenuItem* N2;
     TMenuItem* menu_exit;
@@ -305,8 +309,18 @@ public:
     // Whether one side's content plays on both speakers when the switch
     // routes (ticked, and the output can).
     bool BothEarsActive();
-    // Writes the routing of switch position Position at level V to the
-    // output (or the master level in master mode).
+    // Only the focused program: the check box's and the tray entry's
+    // handlers.
+    void FlatCheckBoxFocusedOnlyClick(TObject* Sender);
+    void Menu_FocusedOnlyClick(TObject* Sender);
+    // Whether the routing acts on the focused program alone (ticked, and the
+    // output can).
+    bool FocusedOnlyActive();
+    // The process whose streams are routed alone now; 0 when none is.
+    uint32_t RoutedProcess() const { return FRoutedProcess; }
+    // Writes the routing of switch position Position at level V: the
+    // focused program's streams alone where that is asked for and works,
+    // otherwise the output (or the master level in master mode).
     void RouteOutput(int Position, uint32_t V);
 
     // ---- Hotkeys ---------------------------------------------------------------
@@ -440,5 +454,24 @@ private:
     // Sets up (or takes back) one side's content on both speakers for switch
     // position Position; true when one side now plays on both.
     bool PlayEarsFor(int Position);
+    // The wave levels both-sided at the louder one, where a routing of the
+    // whole output left them one-sided (the master volume does not).
+    void MakeWaveTwoSided();
+    // Routes the focused program's streams alone for switch position
+    // Position; true when done. False where the output is to be routed as a
+    // whole (both, the mode off, or it could not: FRoutingReason says why).
+    // A program routed before is put back unless it is the one routed now.
+    bool RouteProgramFor(int Position);
+    // Puts back the streams of the program routed alone, if any.
+    void PutProgramBack();
+    // A channel command: the switch to Position; where it stands there
+    // already, the focused program may be another one, so it is routed
+    // again.
+    void SelectPosition(int Position);
+    // The command's notice, or the reason why the whole output was routed
+    // instead of one program.
+    std::string RoutingNotice(const char* Usual) const;
+    uint32_t FRoutedProcess = 0;
+    std::string FRoutingReason;
     bool FClockTicking = false;
 };

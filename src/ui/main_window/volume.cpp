@@ -60,6 +60,9 @@ void TForm1::VrSwitch1Change(TObject* Sender) {
         FVolPercent = VrTrackBar1.Position();
     }
     RouteOutput(VrSwitch1.Offset(), static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position()));
+    // The whole output was routed instead of one program: the user learns
+    // why, also when the switch was moved in the window.
+    if (!FRoutingReason.empty()) ShowInfo(FRoutingReason);
 }
 
 bool TForm1::BothEarsActive() {
@@ -77,17 +80,65 @@ bool TForm1::PlayEarsFor(int Position) {
     return Done && Wanted != TEarsPlay::Stereo;
 }
 
+bool TForm1::FocusedOnlyActive() {
+    return FlatCheckBoxFocusedOnly.Checked() && FlatCheckBoxFocusedOnly.Enabled();
+}
+
+void TForm1::PutProgramBack() {
+    if (FRoutedProcess == 0) return;
+    const uint32_t Process = FRoutedProcess;
+    FRoutedProcess = 0;
+    // A sound system that cannot be asked now keeps the journal's line: the
+    // next start puts the streams back.
+    if (FSoundPort.RouteProgram(Process, TProgramSides::Both) == TProgramRouting::Routed)
+        FSoundJournal.ClearProgram();
+}
+
+bool TForm1::RouteProgramFor(int Position) {
+    FRoutingReason.clear();
+    if (Position == cpBoth || !FocusedOnlyActive()) {
+        PutProgramBack();
+        return false;
+    }
+    const std::string Whole = Position == cpLeftOnly ? "左声道（全部声音）：" : "右声道（全部声音）：";
+    // The key was pressed in another program: the routing moves to it.
+    const uint32_t Process = FWindows.FocusedProcess();
+    if (Process != FRoutedProcess) PutProgramBack();
+    if (Process == 0) {
+        FRoutingReason = Whole + "不知道当前是哪个程序";
+        return false;
+    }
+    FSoundJournal.NoteProgram(FSoundPort.ProgramRoutingRecord(Process));
+    const TProgramRouting Result = FSoundPort.RouteProgram(
+        Process, Position == cpLeftOnly ? TProgramSides::LeftOnly : TProgramSides::RightOnly);
+    FRoutedProcess = Process;
+    if (Result == TProgramRouting::Routed) return true;
+    // Nothing of it stays one-sided: what an earlier key routed of it, and
+    // whatever a failed routing got done, goes back with the journal's line.
+    PutProgramBack();
+    FRoutingReason =
+        Whole + (Result == TProgramRouting::NoStreams ? "当前程序没有在放立体声" : "无法单独调节当前程序");
+    return false;
+}
+
 void TForm1::RouteOutput(int Position, uint32_t V) {
-    // With one side's content on both speakers the output itself keeps both
-    // sides at the level: the user hears the chosen side on both. Where that
-    // cannot be set up the output is routed as usual, one side silent.
-    const bool OnBoth = PlayEarsFor(Position);
+    // One program's streams routed alone, or one side's content on both
+    // speakers, leave the output itself both-sided: the user hears the
+    // chosen side where it was asked for. Where neither is asked for or can
+    // be set up the output is routed as usual, one side silent. Both ears
+    // would have to move the program's streams to a sink of their own, which
+    // the sound servers then remember for the program's later streams: with
+    // a program routed alone it waits for the whole output's routing.
+    const bool Alone = RouteProgramFor(Position);
+    const bool OnBoth = PlayEarsFor(Alone ? cpBoth : Position);
+    const bool OutputBoth = Alone || OnBoth;
     if (FlatRadioButtonMaster.Checked()) {
         // The master volume holds one level for all channels: left only
-        // silences it.
-        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(Position == cpLeftOnly && !OnBoth ? 0 : V));
+        // silences it, unless the chosen side plays by other means.
+        if (Alone) MakeWaveTwoSided();
+        SetMasterVolume(FSoundOutput, static_cast<uint16_t>(Position == cpLeftOnly && !OutputBoth ? 0 : V));
     } else {
-        FSoundOutput.WriteLevels(LevelsOfWord(OnBoth ? PackVolume(V, V) : RoutedVolume(Position, V)));
+        FSoundOutput.WriteLevels(LevelsOfWord(OutputBoth ? PackVolume(V, V) : RoutedVolume(Position, V)));
     }
 }
 
@@ -104,19 +155,48 @@ void TForm1::Menu_BothEarsClick(TObject* Sender) {
     ShowInfo(FlatCheckBoxBothEars.Checked() ? "双耳同声：开" : "双耳同声：关");
 }
 
+void TForm1::FlatCheckBoxFocusedOnlyClick(TObject* Sender) {
+    Menu_FocusedOnly->Checked = FlatCheckBoxFocusedOnly.Checked();
+    FRoutingReason.clear();
+    if (!FCreated || FDestroyed) return;
+    const int Position = VrSwitch1.Offset();
+    if (Position == cpBoth) return;
+    // Ticked: the program that had the focus last gets the routing; unticked:
+    // its streams go back and the output is routed as usual.
+    RouteOutput(Position, static_cast<uint32_t>(VolumeStep() * VrTrackBar1.Position()));
+    if (!FRoutingReason.empty()) ShowInfo(FRoutingReason);
+}
+
+void TForm1::Menu_FocusedOnlyClick(TObject* Sender) {
+    FlatCheckBoxFocusedOnly.SetChecked(!FlatCheckBoxFocusedOnly.Checked());
+    ShowInfo(RoutingNotice(FlatCheckBoxFocusedOnly.Checked() ? "只调当前程序：开" : "只调当前程序：关"));
+}
+
+std::string TForm1::RoutingNotice(const char* Usual) const {
+    return FRoutingReason.empty() ? Usual : FRoutingReason;
+}
+
+void TForm1::SelectPosition(int Position) {
+    FRoutingReason.clear();
+    if (VrSwitch1.Offset() == Position && Position != cpBoth && FocusedOnlyActive())
+        VrSwitch1Change(&VrSwitch1);
+    else
+        VrSwitch1.SetOffset(Position);
+}
+
 void TForm1::SelectLeftChannel() {
-    VrSwitch1.SetOffset(cpLeftOnly);
-    ShowInfo("左声道");
+    SelectPosition(cpLeftOnly);
+    ShowInfo(RoutingNotice("左声道"));
 }
 
 void TForm1::SelectStereo() {
-    VrSwitch1.SetOffset(cpBoth);
+    SelectPosition(cpBoth);
     ShowInfo("左右声道均衡");
 }
 
 void TForm1::SelectRightChannel() {
-    VrSwitch1.SetOffset(cpRightOnly);
-    ShowInfo("右声道");
+    SelectPosition(cpRightOnly);
+    ShowInfo(RoutingNotice("右声道"));
 }
 
 void TForm1::Menu_leftvolClick(TObject* Sender) {
@@ -136,9 +216,10 @@ static void StepVolume(TForm1& Form, int Delta) {
     if (Next >= 0 && Next <= 100) Form.FVolPercent = Next;
     const auto V = static_cast<uint32_t>(Form.VolumeStep() * Form.FVolPercent);
     const int Position = Form.VrSwitch1.Offset();
-    // What the user hears: with one side's content on both speakers, the
+    // What the user hears: with one side's content on both speakers, or one
+    // program's streams routed alone (they keep their silenced side), the
     // output's two sides.
-    const bool OnBoth = Form.SoundPort().OneSideOnBoth() != TEarsPlay::Stereo;
+    const bool OnBoth = Form.SoundPort().OneSideOnBoth() != TEarsPlay::Stereo || Form.RoutedProcess() != 0;
     Form.SoundOutput().WriteLevels(LevelsOfWord(OnBoth ? PackVolume(V, V) : RoutedVolume(Position, V)));
     switch (Position) {
     case cpLeftOnly:
@@ -183,10 +264,14 @@ void TForm1::FollowOutputLevel() {
     // A new default device lost one side's content on both speakers: it is
     // set up again on the new one.
     const int Position = VrSwitch1.Offset();
-    if (Position != cpBoth && BothEarsActive() && FSoundPort.OneSideOnBoth() == TEarsPlay::Stereo) {
+    if (Position != cpBoth && BothEarsActive() && FRoutedProcess == 0 &&
+        FSoundPort.OneSideOnBoth() == TEarsPlay::Stereo) {
         RouteOutput(Position, std::max(Levels.Left, Levels.Right));
         if (!FSoundOutput.ReadLevels(Levels)) return;
     }
+    // A program routed alone may have started streams the journal's line
+    // does not name yet.
+    if (FRoutedProcess != 0) FSoundJournal.NoteProgram(FSoundPort.ProgramRoutingRecord(FRoutedProcess));
     const uint32_t Word = WordOfLevels(Levels);
     if (FVolumeBuf) *FVolumeBuf = Word;
     ShowDeviceLevel(Word);
@@ -197,8 +282,12 @@ void TForm1::LeaveBothChannels() {
     // it writes the master volume only, and the wave volume may still be
     // one-sided from an earlier wave-mode routing or a volume step.
     VrSwitch1.SetOffset(cpBoth);
+    PutProgramBack();
     PlayEarsFor(cpBoth);
-    if (!FlatRadioButtonMaster.Checked()) return;
+    if (FlatRadioButtonMaster.Checked()) MakeWaveTwoSided();
+}
+
+void TForm1::MakeWaveTwoSided() {
     const uint32_t Word = ReadWaveVolume(FSoundOutput, FVolumeBuf);
     if (LeftLevel(Word) == RightLevel(Word)) return;
     const uint32_t Level = std::max(LeftLevel(Word), RightLevel(Word));
