@@ -1,8 +1,9 @@
 #pragma once
 // The system's audio notifications arrive on threads of its own, where no
-// endpoint call may be made and nothing may block. The two callback objects
-// below only raise a flag in TEndpointEvents and wake the thread that owns the
-// endpoint, which then does the work (TEndpointOutput::ProcessNotifications).
+// endpoint call may be made and nothing may block. The callback objects below
+// (and TSessionCallback) only raise a flag in TEndpointEvents and wake the
+// thread that owns the endpoint, which then does the work
+// (TEndpointOutput::ProcessNotifications).
 // They may still arrive after the endpoint is gone: they hold only the shared
 // flags, never the endpoint.
 #include <windows.h>
@@ -24,9 +25,10 @@ struct TEndpointEvents {
     std::atomic<bool> VolumeChanged{false};        // changed by someone else
     std::atomic<bool> DefaultDeviceChanged{false}; // the default render endpoint
     std::atomic<bool> FormatChanged{false};        // a device's format (speaker layout)
+    std::atomic<bool> SessionCreated{false};       // a new audio session (TSessionCallback)
 
-    // Raise a flag; the first raise after the flag was taken wakes the GUI
-    // thread, later ones ride along with it.
+    // Raise a flag; the first raise after the flag was taken wakes the
+    // endpoint's thread, later ones ride along with it.
     void Raise(std::atomic<bool>& Flag) {
         if (!Flag.exchange(true) && Wake) Wake();
     }

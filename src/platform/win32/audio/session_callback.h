@@ -1,0 +1,39 @@
+#pragma once
+// TSessionCallback: hears of new audio sessions on one endpoint. The system
+// calls it on its session manager's thread, where nothing may block and the
+// session manager may not be called: it only keeps a reference to the new
+// session and wakes the endpoint's thread, which takes the sessions from it
+// (TSessionRouter). One is made for each session manager listened to, so
+// that a late call for a manager let go reaches nobody.
+#include "platform/win32/audio/com_ptr.h"
+#include "platform/win32/audio/endpoint_events.h"
+
+#include <windows.h>
+
+#include <audiopolicy.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TSessionCallback final : public IAudioSessionNotification {
+public:
+    explicit TSessionCallback(std::shared_ptr<TEndpointEvents> Events);
+
+    // For the endpoint's thread: the sessions told since the last call,
+    // oldest first.
+    std::vector<TComPtr<IAudioSessionControl>> Take();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE OnSessionCreated(IAudioSessionControl* NewSession) override;
+
+private:
+    ~TSessionCallback();
+    std::atomic<ULONG> FRefs{1};
+    std::shared_ptr<TEndpointEvents> FEvents;
+    std::mutex FLock;
+    std::vector<IAudioSessionControl*> FNew; // each with a reference of ours, under FLock
+};
