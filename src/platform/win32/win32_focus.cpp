@@ -41,25 +41,31 @@ TForegroundTracker::TForegroundTracker(std::function<uint32_t(HWND)> ProcessOf, 
       FOwnProcess(OwnProcess) {}
 
 TForegroundTracker::~TForegroundTracker() {
-    if (FHook) UnhookWinEvent(FHook);
+    for (HWINEVENTHOOK Hook : FHooks)
+        if (Hook) UnhookWinEvent(Hook);
     if (Listening == this) Listening = nullptr;
 }
 
 bool TForegroundTracker::Start() {
-    if (FHook) return true;
+    if (FHooks[0] || FHooks[1]) return true;
     if (Listening && Listening != this) return false;
-    FHook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &OnEvent, 0, 0,
-                            WINEVENT_OUTOFCONTEXT);
-    if (!FHook) return false;
+    // The foreground's own event, and the keyboard focus's, which only ever
+    // moves within the foreground's thread (Wine sends only that one).
+    FHooks[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &OnEvent, 0, 0,
+                                WINEVENT_OUTOFCONTEXT);
+    FHooks[1] =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+    if (!FHooks[0] && !FHooks[1]) return false;
     Listening = this;
     // What is in front now counts as the last before.
     Foreground(GetForegroundWindow());
     return true;
 }
 
-void CALLBACK TForegroundTracker::OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG,
-                                          DWORD, DWORD) {
-    if (Event == EVENT_SYSTEM_FOREGROUND && Object == OBJID_WINDOW && Listening) Listening->Foreground(Window);
+void CALLBACK TForegroundTracker::OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG, LONG, DWORD,
+                                          DWORD) {
+    if ((Event == EVENT_SYSTEM_FOREGROUND || Event == EVENT_OBJECT_FOCUS) && Listening)
+        Listening->Foreground(Window);
 }
 
 uint32_t TForegroundTracker::ProgramOf(HWND Window) {

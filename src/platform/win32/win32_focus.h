@@ -6,10 +6,10 @@
 // the foreground) or the taskbar that a click on the tray icon passes
 // through: then it is the program whose window was in front last before.
 //
-// The last one is learnt from the system's foreground events (a window
-// event hook, out of context: the events come through the GUI thread's
-// message queue as they happen), never from a timer, so that a hidden
-// program is not woken but by a change of the foreground.
+// The last one is learnt from the system's events of the foreground and of
+// the keyboard focus (window event hooks, out of context: the events come
+// through the GUI thread's message queue as they happen), never from a
+// timer, so that a hidden program is woken only by such a change.
 #include <windows.h>
 
 #include <cstdint>
@@ -48,7 +48,7 @@ private:
 
     std::function<uint32_t(HWND)> FProcessOf;
     uint32_t FOwnProcess;
-    HWINEVENTHOOK FHook = nullptr;
+    HWINEVENTHOOK FHooks[2] = {nullptr, nullptr};
     HWND FLastWindow = nullptr;
     uint32_t FLastOwner = 0;   // the process of that window
     uint32_t FLastProcess = 0; // the program it shows

@@ -14,7 +14,7 @@ constexpr float LevelTolerance = 1e-4f;
 
 // GetProcessId's answer for a session of several processes
 // (AUDCLNT_S_NO_SINGLE_PROCESS): routing it would route other programs too.
-[[maybe_unused]] constexpr HRESULT NoSingleProcess = MAKE_HRESULT(SEVERITY_SUCCESS, 0x889, 0x00D);
+constexpr HRESULT NoSingleProcess = MAKE_HRESULT(SEVERITY_SUCCESS, 0x889, 0x00D);
 
 // A refusal of what was asked, not a sign that the objects are lost.
 bool IsRefusal(HRESULT Result) {
@@ -116,7 +116,7 @@ void TSessionRouter::Abandon() {
     FProcess = 0;
     FStarted = 0;
     FTree.clear();
-    FWatchedIdentifiers.clear();
+    FOneSided.clear();
     FWatchedImages.clear();
 }
 
@@ -127,9 +127,8 @@ bool TSessionRouter::Inspect(IAudioSessionControl2& Control, TFacts& Facts) {
     AudioSessionState State = AudioSessionStateInactive;
     if (FAILED(Control.GetState(&State)) || State == AudioSessionStateExpired) return false;
     DWORD Process = 0;
-    // NoSingleProcess is a success, but not one process's.
     const HRESULT Owner = Control.GetProcessId(&Process);
-    if (Owner != S_OK || Process == 0) return false;
+    if (FAILED(Owner) || Owner == NoSingleProcess || Process == 0) return false;
     // The program's own voice keeps playing as it is.
     if (Process == FProcesses.OwnProcess()) return false;
     LPWSTR Text = nullptr;
@@ -206,7 +205,7 @@ void TSessionRouter::Unlisten() {
 }
 
 void TSessionRouter::QuietWhenIdle() {
-    if (!Lasts() && FWatchedIdentifiers.empty() && FWatchedImages.empty()) Unlisten();
+    if (!Lasts() && FOneSided.empty() && FWatchedImages.empty()) Unlisten();
 }
 
 // ---- Levels -------------------------------------------------------------------------
@@ -259,6 +258,8 @@ HRESULT TSessionRouter::Apply(TSession& Session) {
     std::vector<float> Levels(Count, 0.0f);
     for (UINT32 I = 0; I < Count; ++I)
         if (Sides[I] == FKept) Levels[I] = Session.Before[I];
+    // Marked before the write: one that fails may have set a channel.
+    FOneSided.insert(Session.Identifier);
     return Write(*Session.Channels.Get(), Levels);
 }
 
@@ -267,20 +268,18 @@ HRESULT TSessionRouter::PutBack(TSession& Session) {
     const HRESULT Result = Session.Channels->GetChannelCount(&Count);
     if (FAILED(Result)) return Result;
     if (Count != Session.Before.size()) Session.Before.assign(Count, Loudest(Session.Before));
-    return Write(*Session.Channels.Get(), Session.Before);
+    const HRESULT Written = Write(*Session.Channels.Get(), Session.Before);
+    if (SUCCEEDED(Written)) FOneSided.erase(Session.Identifier);
+    return Written;
 }
 
 HRESULT TSessionRouter::PutBackAll() {
     HRESULT First = S_OK;
     for (TSession& Session : FSessions) {
+        // One that fails stays marked one-sided: the application's next
+        // session would start with what is left.
         const HRESULT Result = PutBack(Session);
-        if (SUCCEEDED(Result)) {
-            FWatchedIdentifiers.erase(Session.Identifier);
-            continue;
-        }
-        // The application's next session would start with what is left.
-        FWatchedIdentifiers.insert(Session.Identifier);
-        if (SUCCEEDED(First) && !IsRefusal(Result) && !IsSessionGone(Result)) First = Result;
+        if (FAILED(Result) && SUCCEEDED(First) && !IsRefusal(Result) && !IsSessionGone(Result)) First = Result;
     }
     FSessions.clear();
     return First;
@@ -299,14 +298,10 @@ HRESULT TSessionRouter::Unroute(IAudioSessionControl2& Control, bool& Playing) {
 }
 
 bool TSessionRouter::IsWatched(const TFacts& Facts, std::wstring& Image) {
-    Image.clear();
-    if (FWatchedIdentifiers.count(Facts.Identifier)) return true;
-    // Another copy of the routed program: it shares the levels the system keeps.
-    for (const TSession& Session : FSessions)
-        if (Session.Identifier == Facts.Identifier) return true;
-    if (FWatchedImages.empty()) return false;
-    Image = FProcesses.ImagePath(Facts.Process);
-    return !Image.empty() && FWatchedImages.count(Image);
+    // Also another copy of the routed program: it shares the levels the
+    // system keeps.
+    Image = FWatchedImages.empty() ? std::wstring() : FProcesses.ImagePath(Facts.Process);
+    return FOneSided.count(Facts.Identifier) || (!Image.empty() && FWatchedImages.count(Image));
 }
 
 // ---- Sessions coming into view ------------------------------------------------------
@@ -330,7 +325,7 @@ HRESULT TSessionRouter::Offer(IAudioSessionControl2& Control, bool Told) {
     bool Playing = false;
     const HRESULT Result = Unroute(Control, Playing);
     if (Playing) {
-        FWatchedIdentifiers.erase(Facts.Identifier);
+        FOneSided.erase(Facts.Identifier);
         if (!Image.empty()) FWatchedImages.erase(Image);
     }
     return Result;
@@ -340,7 +335,7 @@ HRESULT TSessionRouter::Attach(IMMDevice& Device, const std::vector<TChannelSide
     Device.AddRef();
     FDevice = TComPtr<IMMDevice>(&Device);
     FSides = Sides;
-    if (!Lasts() && FWatchedIdentifiers.empty() && FWatchedImages.empty()) return S_OK;
+    if (!Lasts() && FOneSided.empty() && FWatchedImages.empty()) return S_OK;
     std::vector<TComPtr<IAudioSessionControl2>> Listed;
     HRESULT Result = Listen(Listed);
     if (SUCCEEDED(Result)) {
@@ -438,7 +433,6 @@ HRESULT TSessionRouter::Route(uint32_t Process, TProgramSides Sides, TProgramRou
     for (auto It = FSessions.begin(); It != FSessions.end();) {
         const HRESULT Applied = Apply(*It);
         if (IsSessionGone(Applied)) {
-            FWatchedIdentifiers.insert(It->Identifier);
             It = FSessions.erase(It);
             continue;
         }
@@ -467,7 +461,6 @@ HRESULT TSessionRouter::Recheck() {
     for (auto It = FSessions.begin(); It != FSessions.end();) {
         const HRESULT Applied = Apply(*It);
         if (IsSessionGone(Applied)) {
-            FWatchedIdentifiers.insert(It->Identifier);
             It = FSessions.erase(It);
             continue;
         }
@@ -481,7 +474,7 @@ HRESULT TSessionRouter::Recheck() {
 
 std::string TSessionRouter::Record(uint32_t Process) {
     const std::set<uint32_t> Processes = Tree(Process);
-    std::set<std::wstring> Identifiers = FWatchedIdentifiers;
+    std::set<std::wstring> Identifiers = FOneSided;
     std::set<std::wstring, TNoCase> Images = FWatchedImages;
     TComPtr<IAudioSessionManager2> Manager;
     if (FManager) {
@@ -554,13 +547,14 @@ HRESULT TSessionRouter::Undo(IMMDeviceEnumerator& Enumerator, const std::string&
             bool Playing = false;
             Unroute(*Control.Get(), Playing);
             if (!Playing) continue;
+            FOneSided.erase(Facts.Identifier);
             if (ByIdentifier) SeenIdentifiers.insert(Facts.Identifier);
             if (ByImage) SeenImages.insert(Image);
         }
     }
     // What plays nowhere now starts one-sided when its program next plays.
     for (const std::wstring& Identifier : Identifiers)
-        if (!SeenIdentifiers.count(Identifier)) FWatchedIdentifiers.insert(Identifier);
+        if (!SeenIdentifiers.count(Identifier)) FOneSided.insert(Identifier);
     for (const std::wstring& Image : Images)
         if (!SeenImages.count(Image)) FWatchedImages.insert(Image);
     // The identifiers are what the system keeps levels by; an executable

@@ -160,8 +160,11 @@ private:
     std::set<uint32_t> FTree;
     TChannelSide FKept = TChannelSide::Left;
     std::vector<TSession> FSessions;
-    // Watched for: session identifiers and executables whose next session
-    // may start one-sided.
-    std::set<std::wstring> FWatchedIdentifiers;
+    // Watched for. The session identifiers whose levels the system keeps
+    // one-sided as far as is known: the last levels written to a session of
+    // theirs were a routing's (a write that failed does not change what it
+    // keeps), or an earlier run's record names them. And the executables
+    // such a record names.
+    std::set<std::wstring> FOneSided;
     std::set<std::wstring, TNoCase> FWatchedImages;
 };
