@@ -98,4 +98,3 @@ inline void ExpectChannels(const TFakeEndpointVolume& Volume, const std::vector<
     for (size_t I = 0; I < Expected.size(); ++I)
         EXPECT_NEAR(Levels[I], Expected[I], 1e-4) << What << ", channel " << I;
 }
-

@@ -18,6 +18,7 @@
 // - A device's speaker layout can change, with the channel count and the
 //   format, announced as a property change or not at all.
 // A device's audio sessions are in fake_sessions.h.
+#include "platform/win32/audio/com_object.h"
 #include "platform/win32/audio/com_ptr.h"
 
 #include <windows.h>
@@ -36,32 +37,15 @@
 
 class TFakeSessionManager;
 
-template <class TInterface> class TFakeCom : public TInterface {
+// A fake's reference count and QueryInterface are those of the program's own
+// COM objects.
+template <class TInterface> class TFakeCom : public TComObject<TInterface> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override {
-        if (!Object) return E_POINTER;
-        if (IsEqualIID(Iid, __uuidof(IUnknown)) || IsEqualIID(Iid, __uuidof(TInterface))) {
-            *Object = static_cast<TInterface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *Object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG Left = --FRefs;
-        if (Left == 0) delete this;
-        return Left;
-    }
     // References held by others than the creator.
-    ULONG OtherRefs() const { return FRefs - 1; }
+    ULONG OtherRefs() const { return this->References() - 1; }
 
 protected:
-    virtual ~TFakeCom() = default;
-
-private:
-    std::atomic<ULONG> FRefs{1};
+    ~TFakeCom() override = default;
 };
 
 // A new fake, owned by the returned pointer.

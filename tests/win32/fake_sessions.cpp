@@ -61,30 +61,29 @@ public:
     }
     ~TFakeManagerHandle() override { FState->Release(); }
 
-#define TEMBREL_FORWARD(Call)                                                                          \
-    {                                                                                                  \
-        HRESULT Alive = Reentered();                                                                   \
-        if (SUCCEEDED(Alive)) Alive = FakeAudioService().Check(FBorn);                                 \
-        return FAILED(Alive) ? Alive : FState->Call;                                                   \
+#define TEMBREL_FORWARD(Call)                                                                                \
+    {                                                                                                        \
+        HRESULT Alive = Reentered();                                                                         \
+        if (SUCCEEDED(Alive)) Alive = FakeAudioService().Check(FBorn);                                       \
+        return FAILED(Alive) ? Alive : FState->Call;                                                         \
     }
     HRESULT STDMETHODCALLTYPE GetAudioSessionControl(LPCGUID G, DWORD F, IAudioSessionControl** S) override
-        TEMBREL_FORWARD(GetAudioSessionControl(G, F, S))
-    HRESULT STDMETHODCALLTYPE GetSimpleAudioVolume(LPCGUID G, DWORD F, ISimpleAudioVolume** V) override
-        TEMBREL_FORWARD(GetSimpleAudioVolume(G, F, V))
-    HRESULT STDMETHODCALLTYPE GetSessionEnumerator(IAudioSessionEnumerator** S) override
-        TEMBREL_FORWARD(GetSessionEnumerator(S))
-    HRESULT STDMETHODCALLTYPE RegisterSessionNotification(IAudioSessionNotification* N) override
-        TEMBREL_FORWARD(RegisterSessionNotification(N))
-    HRESULT STDMETHODCALLTYPE UnregisterSessionNotification(IAudioSessionNotification* N) override
-        TEMBREL_FORWARD(UnregisterSessionNotification(N))
-    HRESULT STDMETHODCALLTYPE RegisterDuckNotification(LPCWSTR S, IAudioVolumeDuckNotification* N) override
-        TEMBREL_FORWARD(RegisterDuckNotification(S, N))
-    HRESULT STDMETHODCALLTYPE UnregisterDuckNotification(IAudioVolumeDuckNotification* N) override
+        TEMBREL_FORWARD(GetAudioSessionControl(G, F, S)) HRESULT STDMETHODCALLTYPE
+        GetSimpleAudioVolume(LPCGUID G, DWORD F, ISimpleAudioVolume** V) override
+        TEMBREL_FORWARD(GetSimpleAudioVolume(G, F, V)) HRESULT STDMETHODCALLTYPE
+        GetSessionEnumerator(IAudioSessionEnumerator** S) override
+        TEMBREL_FORWARD(GetSessionEnumerator(S)) HRESULT STDMETHODCALLTYPE
+        RegisterSessionNotification(IAudioSessionNotification* N) override
+        TEMBREL_FORWARD(RegisterSessionNotification(N)) HRESULT STDMETHODCALLTYPE
+        UnregisterSessionNotification(IAudioSessionNotification* N) override
+        TEMBREL_FORWARD(UnregisterSessionNotification(N)) HRESULT STDMETHODCALLTYPE
+        RegisterDuckNotification(LPCWSTR S, IAudioVolumeDuckNotification* N) override
+        TEMBREL_FORWARD(RegisterDuckNotification(S, N)) HRESULT STDMETHODCALLTYPE
+        UnregisterDuckNotification(IAudioVolumeDuckNotification* N) override
         TEMBREL_FORWARD(UnregisterDuckNotification(N))
 #undef TEMBREL_FORWARD
 
-private:
-    TFakeSessionManager* FState;
+            private : TFakeSessionManager* FState;
     int FBorn;
 };
 
@@ -130,7 +129,8 @@ uint64_t TFakeProcesses::Started(uint32_t Id) {
 bool TFakeProcesses::Runs(uint32_t Id, uint64_t Started) {
     std::lock_guard<std::mutex> Guard(FLock);
     const auto Found = FProcesses.find(Id);
-    return Found != FProcesses.end() && (Started == 0 || Found->second.Started == 0 || Found->second.Started == Started);
+    return Found != FProcesses.end() &&
+           (Started == 0 || Found->second.Started == 0 || Found->second.Started == Started);
 }
 
 std::wstring TFakeProcesses::ImagePath(uint32_t Id) {
@@ -260,12 +260,13 @@ bool TFakeSessionManager::InNotification() {
     return InSessionNotification;
 }
 
-std::wstring TFakeSessionManager::IdentifierOf(const std::wstring& Image, const std::wstring& Grouping) const {
+std::wstring TFakeSessionManager::IdentifierOf(const std::wstring& Image,
+                                               const std::wstring& Grouping) const {
     return L"{0.0.0.00000000}.{" + FDevice + L"}|" + Image + L"%b" + Grouping;
 }
 
-TComPtr<TFakeSession> TFakeSessionManager::Add(uint32_t Process, const std::wstring& Identifier, size_t Channels,
-                                               bool System) {
+TComPtr<TFakeSession> TFakeSessionManager::Add(uint32_t Process, const std::wstring& Identifier,
+                                               size_t Channels, bool System) {
     std::vector<float> Levels(Channels, 1.0f);
     {
         std::lock_guard<std::mutex> Guard(FRemembered->Lock);
@@ -273,9 +274,10 @@ TComPtr<TFakeSession> TFakeSessionManager::Add(uint32_t Process, const std::wstr
         if (Kept != FRemembered->Levels.end() && Kept->second.size() == Channels) Levels = Kept->second;
     }
     std::lock_guard<std::mutex> Guard(FLock);
-    const std::wstring Instance = Identifier + L"%" + std::to_wstring(Process) + L"%" + std::to_wstring(++FMade);
-    auto* Session = new TFakeSession(FRemembered, RefusesExpired, Process, Identifier, Instance, std::move(Levels),
-                                     System);
+    const std::wstring Instance =
+        Identifier + L"%" + std::to_wstring(Process) + L"%" + std::to_wstring(++FMade);
+    auto* Session = new TFakeSession(FRemembered, RefusesExpired, Process, Identifier, Instance,
+                                     std::move(Levels), System);
     Session->AddRef(); // the list's
     FSessions.push_back(Session);
     if (FListed) {
@@ -343,7 +345,8 @@ HRESULT STDMETHODCALLTYPE TFakeSessionManager::GetSessionEnumerator(IAudioSessio
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE TFakeSessionManager::RegisterSessionNotification(IAudioSessionNotification* Notification) {
+HRESULT STDMETHODCALLTYPE
+TFakeSessionManager::RegisterSessionNotification(IAudioSessionNotification* Notification) {
     if (!Notification) return E_POINTER;
     std::lock_guard<std::mutex> Guard(FLock);
     Notification->AddRef();

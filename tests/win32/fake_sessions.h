@@ -62,9 +62,9 @@ struct TRememberedLevels {
 
 class TFakeSession final : public IAudioSessionControl2, public IChannelAudioVolume {
 public:
-    TFakeSession(std::shared_ptr<TRememberedLevels> Remembered, std::shared_ptr<std::atomic<bool>> RefusesExpired,
-                 uint32_t Process, std::wstring Identifier, std::wstring Instance, std::vector<float> Levels,
-                 bool SystemSounds);
+    TFakeSession(std::shared_ptr<TRememberedLevels> Remembered,
+                 std::shared_ptr<std::atomic<bool>> RefusesExpired, uint32_t Process, std::wstring Identifier,
+                 std::wstring Instance, std::vector<float> Levels, bool SystemSounds);
 
     std::vector<float> Levels() const;
     bool Expired() const { return FExpired; }
@@ -86,7 +86,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetIconPath(LPCWSTR, LPCGUID) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetGroupingParam(GUID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetGroupingParam(LPCGUID, LPCGUID) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE RegisterAudioSessionNotification(IAudioSessionEvents*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RegisterAudioSessionNotification(IAudioSessionEvents*) override {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE UnregisterAudioSessionNotification(IAudioSessionEvents*) override {
         return E_NOTIMPL;
     }

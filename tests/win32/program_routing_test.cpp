@@ -41,7 +41,8 @@ bool Plays(TFakeSession& Session, const std::vector<float>& Expected,
     return WaitUntil([&] { return Near(Session.Levels(), Expected); }, Limit);
 }
 
-void ExpectLevels(const std::vector<float>& Levels, const std::vector<float>& Expected, const std::string& What) {
+void ExpectLevels(const std::vector<float>& Levels, const std::vector<float>& Expected,
+                  const std::string& What) {
     EXPECT_TRUE(Near(Levels, Expected)) << What << ": " << ::testing::PrintToString(Levels);
 }
 
@@ -237,8 +238,9 @@ TEST(ProgramRouting, BothAnotherProgramAndTheProgramsEndPutEverythingBack) {
         }
         if (Case.End != TEnd::EndedRefusingLevels) {
             EXPECT_TRUE(Plays(*Player, {1, 1})) << Case.What;
-            EXPECT_TRUE(WaitUntil([&] { return Near(Rig.Sessions->Remembered(Identifier), {1, 1}); }))
-                << Case.What;
+            EXPECT_TRUE(WaitUntil([&] {
+                return Near(Rig.Sessions->Remembered(Identifier), {1, 1});
+            })) << Case.What;
         }
 
         // The player starts again: its first session plays both sides, put
@@ -246,7 +248,9 @@ TEST(ProgramRouting, BothAnotherProgramAndTheProgramsEndPutEverythingBack) {
         Rig.Processes.Add(300, 10, 900, PlayerImage);
         auto Next = Rig.Sessions->Start(300, PlayerImage, 2);
         EXPECT_TRUE(Plays(*Next, {1, 1})) << Case.What;
-        EXPECT_TRUE(WaitUntil([&] { return Near(Rig.Sessions->Remembered(Identifier), {1, 1}); })) << Case.What;
+        EXPECT_TRUE(WaitUntil([&] {
+            return Near(Rig.Sessions->Remembered(Identifier), {1, 1});
+        })) << Case.What;
         if (Case.End != TEnd::Another) {
             EXPECT_TRUE(WaitUntil([&] { return Rig.Sessions->ListenerCount() == 0; })) << Case.What;
         }
@@ -303,7 +307,8 @@ TEST(ProgramRouting, ANewDefaultEndpointTakesTheRoutingAndTheOldOneIsPutBack) {
 // written before the routing lets the next start put back that, and only that.
 TEST(ProgramRouting, TheRecordUndoesWhatAKillLeftBehind) {
     for (const bool PlayerEndedMeanwhile : {false, true}) {
-        const std::string What = PlayerEndedMeanwhile ? "the player ended meanwhile" : "the player still plays";
+        const std::string What =
+            PlayerEndedMeanwhile ? "the player ended meanwhile" : "the player still plays";
         TProgramRig Rig;
         auto Player = Rig.Sessions->Start(100, PlayerImage, 2);
         auto Other = Rig.Sessions->Start(200, OtherImage, 2);

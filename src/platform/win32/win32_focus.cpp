@@ -13,12 +13,12 @@ TForegroundTracker* Listening = nullptr;
 // or while the user switches windows: never the program worked in.
 bool IsPassage(HWND Window) {
     static const wchar_t* const Classes[] = {
-        L"Shell_TrayWnd",            // the taskbar
-        L"Shell_SecondaryTrayWnd",   // the taskbar on another monitor
-        L"NotifyIconOverflowWindow", // the hidden tray icons (Windows 7 to 10)
+        L"Shell_TrayWnd",                       // the taskbar
+        L"Shell_SecondaryTrayWnd",              // the taskbar on another monitor
+        L"NotifyIconOverflowWindow",            // the hidden tray icons (Windows 7 to 10)
         L"TopLevelWindowForOverflowXamlIsland", // the same, Windows 11
-        L"ForegroundStaging",        // while one window hands over to another
-        L"MultitaskingViewFrame",    // Alt+Tab, the task view
+        L"ForegroundStaging",                   // while one window hands over to another
+        L"MultitaskingViewFrame",               // Alt+Tab, the task view
         L"XamlExplorerHostIslandWindow",
     };
     wchar_t Class[64] = {};
@@ -53,8 +53,8 @@ bool TForegroundTracker::Start() {
     // moves within the foreground's thread (Wine sends only that one).
     FHooks[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &OnEvent, 0, 0,
                                 WINEVENT_OUTOFCONTEXT);
-    FHooks[1] =
-        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+    FHooks[1] = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnEvent, 0, 0,
+                                WINEVENT_OUTOFCONTEXT);
     if (!FHooks[0] && !FHooks[1]) return false;
     Listening = this;
     // What is in front now counts as the last before.
@@ -62,8 +62,7 @@ bool TForegroundTracker::Start() {
     return true;
 }
 
-void CALLBACK TForegroundTracker::OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG, LONG, DWORD,
-                                          DWORD) {
+void CALLBACK TForegroundTracker::OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG, LONG, DWORD, DWORD) {
     if ((Event == EVENT_SYSTEM_FOREGROUND || Event == EVENT_OBJECT_FOCUS) && Listening)
         Listening->Foreground(Window);
 }

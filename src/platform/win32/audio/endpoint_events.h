@@ -6,6 +6,8 @@
 // (TEndpointOutput::ProcessNotifications).
 // They may still arrive after the endpoint is gone: they hold only the shared
 // flags, never the endpoint.
+#include "platform/win32/audio/com_object.h"
+
 #include <windows.h>
 
 #include <endpointvolume.h>
@@ -35,30 +37,23 @@ struct TEndpointEvents {
 };
 
 // Volume notifications of one endpoint.
-class TVolumeCallback final : public IAudioEndpointVolumeCallback {
+class TVolumeCallback final : public TComObject<IAudioEndpointVolumeCallback> {
 public:
     explicit TVolumeCallback(std::shared_ptr<TEndpointEvents> Events);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE OnNotify(PAUDIO_VOLUME_NOTIFICATION_DATA Data) override;
 
 private:
-    ~TVolumeCallback() = default;
-    std::atomic<ULONG> FRefs{1};
+    ~TVolumeCallback() override = default;
     std::shared_ptr<TEndpointEvents> FEvents;
 };
 
 // Device notifications: a new default console render endpoint, and a new
 // device format (the speaker layout changed without a new device).
-class TDeviceCallback final : public IMMNotificationClient {
+class TDeviceCallback final : public TComObject<IMMNotificationClient> {
 public:
     explicit TDeviceCallback(std::shared_ptr<TEndpointEvents> Events);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR DeviceId, DWORD NewState) override;
     HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR DeviceId) override;
     HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR DeviceId) override;
@@ -66,7 +61,6 @@ public:
     HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR DeviceId, const PROPERTYKEY Key) override;
 
 private:
-    ~TDeviceCallback() = default;
-    std::atomic<ULONG> FRefs{1};
+    ~TDeviceCallback() override = default;
     std::shared_ptr<TEndpointEvents> FEvents;
 };

@@ -333,7 +333,8 @@ HRESULT TEndpointOutput::RouteProgram(uint32_t Process, TProgramSides Sides, TPr
         OnEndpoint([&](IAudioEndpointVolume&) { return FPrograms.Route(Process, Sides, Result); });
     // Without an endpoint the routing ends all the same: nothing is routed
     // onto the next one.
-    if (FAILED(Status) && Sides == TProgramSides::Both && !FVolume) return FPrograms.Route(Process, Sides, Result);
+    if (FAILED(Status) && Sides == TProgramSides::Both && !FVolume)
+        return FPrograms.Route(Process, Sides, Result);
     return Status;
 }
 

@@ -83,8 +83,8 @@ void TEndpointWorker::Main(TEnumeratorFactory CreateEnumerator) {
     const bool ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     {
         std::shared_ptr<void> Signal = FSignal;
-        TEndpointOutput Endpoint(std::move(CreateEnumerator), [Signal] { SetEvent(EventOf(Signal)); },
-                                 FProcesses);
+        TEndpointOutput Endpoint(
+            std::move(CreateEnumerator), [Signal] { SetEvent(EventOf(Signal)); }, FProcesses);
         Endpoint.Open();
         Publish(Endpoint);
         for (;;) {

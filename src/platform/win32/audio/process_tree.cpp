@@ -35,7 +35,8 @@ public:
         if (!Snapshot || Snapshot.get() == INVALID_HANDLE_VALUE) return Result;
         PROCESSENTRY32W Entry{};
         Entry.dwSize = sizeof Entry;
-        for (BOOL More = Process32FirstW(Snapshot.get(), &Entry); More; More = Process32NextW(Snapshot.get(), &Entry))
+        for (BOOL More = Process32FirstW(Snapshot.get(), &Entry); More;
+             More = Process32NextW(Snapshot.get(), &Entry))
             Result.push_back({Entry.th32ProcessID, Entry.th32ParentProcessID});
         return Result;
     }

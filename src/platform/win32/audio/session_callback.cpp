@@ -22,27 +22,6 @@ std::vector<TComPtr<IAudioSessionControl>> TSessionCallback::Take() {
     return Result;
 }
 
-HRESULT STDMETHODCALLTYPE TSessionCallback::QueryInterface(REFIID Iid, void** Object) {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Iid, __uuidof(IUnknown)) || IsEqualIID(Iid, __uuidof(IAudioSessionNotification))) {
-        *Object = static_cast<IAudioSessionNotification*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TSessionCallback::AddRef() {
-    return ++FRefs;
-}
-
-ULONG STDMETHODCALLTYPE TSessionCallback::Release() {
-    const ULONG Left = --FRefs;
-    if (Left == 0) delete this;
-    return Left;
-}
-
 HRESULT STDMETHODCALLTYPE TSessionCallback::OnSessionCreated(IAudioSessionControl* NewSession) {
     if (!NewSession) return E_POINTER;
     // The reference is all that is taken here: asking the session anything

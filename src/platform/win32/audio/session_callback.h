@@ -5,6 +5,7 @@
 // session and wakes the endpoint's thread, which takes the sessions from it
 // (TSessionRouter). One is made for each session manager listened to, so
 // that a late call for a manager let go reaches nobody.
+#include "platform/win32/audio/com_object.h"
 #include "platform/win32/audio/com_ptr.h"
 #include "platform/win32/audio/endpoint_events.h"
 
@@ -12,12 +13,11 @@
 
 #include <audiopolicy.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-class TSessionCallback final : public IAudioSessionNotification {
+class TSessionCallback final : public TComObject<IAudioSessionNotification> {
 public:
     explicit TSessionCallback(std::shared_ptr<TEndpointEvents> Events);
 
@@ -25,14 +25,10 @@ public:
     // oldest first.
     std::vector<TComPtr<IAudioSessionControl>> Take();
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE OnSessionCreated(IAudioSessionControl* NewSession) override;
 
 private:
-    ~TSessionCallback();
-    std::atomic<ULONG> FRefs{1};
+    ~TSessionCallback() override;
     std::shared_ptr<TEndpointEvents> FEvents;
     std::mutex FLock;
     std::vector<IAudioSessionControl*> FNew; // each with a reference of ours, under FLock

@@ -279,7 +279,8 @@ HRESULT TSessionRouter::PutBackAll() {
         // One that fails stays marked one-sided: the application's next
         // session would start with what is left.
         const HRESULT Result = PutBack(Session);
-        if (FAILED(Result) && SUCCEEDED(First) && !IsRefusal(Result) && !IsSessionGone(Result)) First = Result;
+        if (FAILED(Result) && SUCCEEDED(First) && !IsRefusal(Result) && !IsSessionGone(Result))
+            First = Result;
     }
     FSessions.clear();
     return First;
@@ -513,7 +514,8 @@ HRESULT TSessionRouter::Undo(IMMDeviceEnumerator& Enumerator, const std::string&
     std::istringstream Items(Record);
     std::string Item;
     while (std::getline(Items, Item, '\t')) {
-        if (Item.rfind(SessionItem, 0) == 0 && Item.size() > 2) Identifiers.insert(Utf8ToWide(Item.substr(2)));
+        if (Item.rfind(SessionItem, 0) == 0 && Item.size() > 2)
+            Identifiers.insert(Utf8ToWide(Item.substr(2)));
         if (Item.rfind(ImageItem, 0) == 0 && Item.size() > 2) Images.insert(Utf8ToWide(Item.substr(2)));
     }
     if (Identifiers.empty() && Images.empty()) return S_OK;
