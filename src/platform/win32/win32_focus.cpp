@@ -49,8 +49,8 @@ TForegroundTracker::~TForegroundTracker() {
 bool TForegroundTracker::Start() {
     if (FHooks[0] || FHooks[1]) return true;
     if (Listening && Listening != this) return false;
-    // The foreground's own event, and the keyboard focus's, which only ever
-    // moves within the foreground's thread (Wine sends only that one).
+    // The foreground's own event, and the keyboard focus's within the
+    // foreground's window (Wine sends only that one).
     FHooks[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &OnEvent, 0, 0,
                                 WINEVENT_OUTOFCONTEXT);
     FHooks[1] = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnEvent, 0, 0,
@@ -63,8 +63,11 @@ bool TForegroundTracker::Start() {
 }
 
 void CALLBACK TForegroundTracker::OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG, LONG, DWORD, DWORD) {
-    if ((Event == EVENT_SYSTEM_FOREGROUND || Event == EVENT_OBJECT_FOCUS) && Listening)
-        Listening->Foreground(Window);
+    if (!Listening || !Window) return;
+    // A focus that moved in a window of a program in the background (its
+    // own thread's focus) says nothing of the foreground.
+    if (Event == EVENT_OBJECT_FOCUS && GetAncestor(Window, GA_ROOT) != GetForegroundWindow()) return;
+    if (Event == EVENT_SYSTEM_FOREGROUND || Event == EVENT_OBJECT_FOCUS) Listening->Foreground(Window);
 }
 
 uint32_t TForegroundTracker::ProgramOf(HWND Window) {
