@@ -121,6 +121,8 @@ public:
     // Puts back what a record of ProgramRoutingRecord describes, left behind
     // by an end that did not clean up (streams still playing, and what the
     // sound system remembers for their program's next stream). True when
-    // done or nothing is left; false when the sound system could not be asked.
+    // done or nothing is left; false when the sound system could not be
+    // asked, or when part of it can be put back only once its program plays
+    // again (the record is then kept for a later start).
     virtual bool UndoProgramRouting(const std::string& Record) { return true; }
 };

@@ -411,6 +411,12 @@ TFakeDevice::~TFakeDevice() {
     FVolume->Release();
     if (FClient) FClient->Release();
     if (FStore) FStore->Release();
+    SetSessions(nullptr);
+}
+
+void TFakeDevice::SetSessions(TFakeSessionManager* Sessions) {
+    if (Sessions) AddRefSessions(*Sessions);
+    if (TFakeSessionManager* Old = FSessions.exchange(Sessions)) ReleaseSessions(*Old);
 }
 
 HRESULT STDMETHODCALLTYPE TFakeDevice::Activate(REFIID Iid, DWORD, PROPVARIANT*, void** Object) {
@@ -422,6 +428,10 @@ HRESULT STDMETHODCALLTYPE TFakeDevice::Activate(REFIID Iid, DWORD, PROPVARIANT*,
     }
     if (IsEqualIID(Iid, __uuidof(IAudioClient)))
         return FClient ? FClient->QueryInterface(Iid, Object) : E_NOINTERFACE;
+    if (IsEqualIID(Iid, __uuidof(IAudioSessionManager2))) {
+        TFakeSessionManager* Sessions = FSessions;
+        return Sessions ? NewSessionManagerHandle(*Sessions, Object) : E_NOINTERFACE;
+    }
     return E_NOINTERFACE;
 }
 
@@ -435,7 +445,58 @@ HRESULT STDMETHODCALLTYPE TFakeDevice::OpenPropertyStore(DWORD, IPropertyStore**
 
 TFakeEnumerator::~TFakeEnumerator() {
     SetDefault(nullptr);
+    for (TFakeDevice* Device : FOthers)
+        Device->Release();
     ForgetRegistrations();
+}
+
+void TFakeEnumerator::AddDevice(TFakeDevice* Device) {
+    std::lock_guard<std::mutex> Guard(FLock);
+    Device->AddRef();
+    FOthers.push_back(Device);
+}
+
+namespace {
+
+class TFakeDeviceCollection : public TFakeCom<IMMDeviceCollection> {
+public:
+    explicit TFakeDeviceCollection(std::vector<TFakeDevice*> Devices) : FDevices(std::move(Devices)) {
+        for (TFakeDevice* Device : FDevices)
+            Device->AddRef();
+    }
+    ~TFakeDeviceCollection() override {
+        for (TFakeDevice* Device : FDevices)
+            Device->Release();
+    }
+    HRESULT STDMETHODCALLTYPE GetCount(UINT* Count) override {
+        *Count = static_cast<UINT>(FDevices.size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Item(UINT Index, IMMDevice** Device) override {
+        *Device = nullptr;
+        if (Index >= FDevices.size()) return E_INVALIDARG;
+        FDevices[Index]->AddRef();
+        *Device = FDevices[Index];
+        return S_OK;
+    }
+
+private:
+    std::vector<TFakeDevice*> FDevices;
+};
+
+} // namespace
+
+HRESULT STDMETHODCALLTYPE TFakeEnumerator::EnumAudioEndpoints(EDataFlow Flow, DWORD States,
+                                                             IMMDeviceCollection** Devices) {
+    *Devices = nullptr;
+    if (Flow != eRender || !(States & DEVICE_STATE_ACTIVE)) return E_INVALIDARG;
+    std::lock_guard<std::mutex> Guard(FLock);
+    std::vector<TFakeDevice*> Listed;
+    if (FDefault) Listed.push_back(FDefault);
+    for (TFakeDevice* Device : FOthers)
+        if (Device != FDefault) Listed.push_back(Device);
+    *Devices = new TFakeDeviceCollection(std::move(Listed));
+    return S_OK;
 }
 
 HRESULT TFakeEnumerator::NewHandle(IMMDeviceEnumerator** Handle) {

@@ -17,11 +17,14 @@
 //   forgets their registrations; only objects made afterwards work.
 // - A device's speaker layout can change, with the channel count and the
 //   format, announced as a property change or not at all.
+// A device's audio sessions are in fake_sessions.h.
+#include "platform/win32/audio/com_object.h"
 #include "platform/win32/audio/com_ptr.h"
 
 #include <windows.h>
 
 #include <audioclient.h>
+#include <audiopolicy.h>
 #include <endpointvolume.h>
 #include <mmdeviceapi.h>
 
@@ -32,32 +35,17 @@
 #include <string>
 #include <vector>
 
-template <class TInterface> class TFakeCom : public TInterface {
+class TFakeSessionManager;
+
+// A fake's reference count and QueryInterface are those of the program's own
+// COM objects.
+template <class TInterface> class TFakeCom : public TComObject<TInterface> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Iid, void** Object) override {
-        if (!Object) return E_POINTER;
-        if (IsEqualIID(Iid, __uuidof(IUnknown)) || IsEqualIID(Iid, __uuidof(TInterface))) {
-            *Object = static_cast<TInterface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *Object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG Left = --FRefs;
-        if (Left == 0) delete this;
-        return Left;
-    }
     // References held by others than the creator.
-    ULONG OtherRefs() const { return FRefs - 1; }
+    ULONG OtherRefs() const { return this->References() - 1; }
 
 protected:
-    virtual ~TFakeCom() = default;
-
-private:
-    std::atomic<ULONG> FRefs{1};
+    ~TFakeCom() override = default;
 };
 
 // A new fake, owned by the returned pointer.
@@ -226,7 +214,11 @@ public:
 
     std::atomic<int> VolumeActivations{0};
 
-    // Activating the endpoint volume gives a new handle on its state.
+    // Its audio sessions (null: it has no session manager). Holds a reference.
+    void SetSessions(TFakeSessionManager* Sessions);
+
+    // Activating the endpoint volume or the session manager gives a new
+    // handle on its state.
     HRESULT STDMETHODCALLTYPE Activate(REFIID Iid, DWORD Context, PROPVARIANT* Params,
                                        void** Object) override;
     HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD Access, IPropertyStore** Store) override;
@@ -237,6 +229,7 @@ private:
     TFakeEndpointVolume* FVolume;
     TFakeAudioClient* FClient;
     TFakePropertyStore* FStore;
+    std::atomic<TFakeSessionManager*> FSessions{nullptr};
 };
 
 // The system's list of devices. The sound output reaches it through handles
@@ -252,6 +245,9 @@ public:
 
     // The default render endpoint (null: there is none). Holds a reference.
     void SetDefault(TFakeDevice* Device);
+    // Another active render endpoint, listed with the default. Holds a
+    // reference.
+    void AddDevice(TFakeDevice* Device);
     // Changes the default and announces it from the system's thread.
     void ChangeDefault(TFakeDevice* Device);
     // Announces a property change of the default device.
@@ -259,9 +255,9 @@ public:
     size_t ClientCount() const;
     void ForgetRegistrations();
 
-    HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override {
-        return E_NOTIMPL;
-    }
+    // The active render endpoints: the default first, then those added.
+    HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow Flow, DWORD States,
+                                                 IMMDeviceCollection** Devices) override;
     HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow Flow, ERole Role,
                                                       IMMDevice** Device) override;
     HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
@@ -274,8 +270,15 @@ private:
 
     mutable std::mutex FLock;
     TFakeDevice* FDefault = nullptr;
+    std::vector<TFakeDevice*> FOthers;
     std::vector<IMMNotificationClient*> FClients;
 };
+
+// A new handle on a session manager's state, of the service's generation now
+// (fake_sessions.cpp).
+HRESULT NewSessionManagerHandle(TFakeSessionManager& Manager, void** Object);
+void AddRefSessions(TFakeSessionManager& Manager);
+void ReleaseSessions(TFakeSessionManager& Manager);
 
 // Waits up to Limit for Condition, checking every millisecond; true when it
 // came.

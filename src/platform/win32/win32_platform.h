@@ -23,6 +23,7 @@ class TMenuItem;
 class TProgram;
 class TWin32SoundOutput;
 class TWin32Clips;
+class TForegroundTracker;
 class TWin32ControlHost;
 
 // Messages of our own.
@@ -50,6 +51,11 @@ public:
     // The clips are played from memory as PCM (win32_clips.*).
     bool PlayClip(const std::string& Name, bool Wait) override;
     void StopClip() override;
+    // One program's sound alone: its audio sessions on the default endpoint.
+    bool CanRouteProgram() override;
+    TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) override;
+    std::string ProgramRoutingRecord(uint32_t ProcessId) override;
+    bool UndoProgramRouting(const std::string& Record) override;
     void ProcessMessages() override;
     void ShowMainWindow() override;
     void HideMainWindow() override;
@@ -70,6 +76,9 @@ public:
     void ShowAboutBox(const std::string& Title, const std::string& Text) override;
     int PrimaryScreenWidth() override;
     void WorkArea(int& Left, int& Top, int& Right, int& Bottom) override;
+    // The foreground's program, past our own windows and the taskbar
+    // (win32_focus.*).
+    uint32_t FocusedProcess() override;
     void NoticeBarShow() override;
     void NoticeBarHide() override;
     void NoticeBarSetTopmost(bool Topmost) override;
@@ -187,6 +196,7 @@ private:
     TAsioNetwork FNetwork;
     std::unique_ptr<TProgram> FProgram;
     std::unique_ptr<TWin32SoundOutput> FSound;
+    std::unique_ptr<TForegroundTracker> FForeground;
     std::unique_ptr<TWin32Clips> FClips;
     std::unique_ptr<TWin32ControlHost> FControls;
     HWND FUtilityWnd = nullptr;

@@ -34,3 +34,16 @@ bool TWin32Platform::PlayClip(const std::string& Name, bool Wait) {
 void TWin32Platform::StopClip() {
     if (FClips) FClips->Stop();
 }
+
+bool TWin32Platform::CanRouteProgram() {
+    return FSound->CanRouteProgram();
+}
+TProgramRouting TWin32Platform::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    return FSound->RouteProgram(ProcessId, Sides);
+}
+std::string TWin32Platform::ProgramRoutingRecord(uint32_t ProcessId) {
+    return FSound->ProgramRoutingRecord(ProcessId);
+}
+bool TWin32Platform::UndoProgramRouting(const std::string& Record) {
+    return FSound->UndoProgramRouting(Record);
+}

@@ -4,6 +4,7 @@
 #include "platform/win32/audio/sound_output.h"
 #include "platform/win32/win32_clips.h"
 #include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_focus.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_message_filter.h"
 #include "platform/win32/win32_text.h"
@@ -118,6 +119,7 @@ int TWin32Platform::Run() {
     DestroyWindow(FAppWnd);
     FClips.reset();
     FSound.reset();
+    FForeground.reset();
     return 0;
 }
 
@@ -138,6 +140,9 @@ void TWin32Platform::CreateMainViews() {
         if (FProgram) FProgram->SoundOutputNotice(Text);
     };
     FSound = std::make_unique<TWin32SoundOutput>(std::move(SoundOptions));
+    // Before the first key: the program in front at the start counts.
+    FForeground = std::make_unique<TForegroundTracker>();
+    FForeground->Start();
     FControls = std::make_unique<TWin32ControlHost>(*this, *FProgram, FMainWnd);
     // Device broadcasts reach the program from its settings on.
     CreateUtilityWindow();
@@ -361,6 +366,10 @@ LRESULT TWin32Platform::MainProc(UINT Msg, WPARAM W, LPARAM L) {
     LRESULT Result = 0;
     if (FControls && FControls->HandleMessage(Msg, W, L, Result)) return Result;
     return DefWindowProcW(FMainWnd, Msg, W, L);
+}
+
+uint32_t TWin32Platform::FocusedProcess() {
+    return FForeground ? FForeground->FocusedProcess() : 0;
 }
 
 void TWin32Platform::ProcessMessages() {

@@ -2,36 +2,7 @@
 
 #include <utility>
 
-namespace {
-
-template <class TInterface> HRESULT QueryOne(TInterface* Self, REFIID Iid, void** Object) {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Iid, __uuidof(IUnknown)) || IsEqualIID(Iid, __uuidof(TInterface))) {
-        *Object = Self;
-        Self->AddRef();
-        return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-}
-
-} // namespace
-
 TVolumeCallback::TVolumeCallback(std::shared_ptr<TEndpointEvents> Events) : FEvents(std::move(Events)) {}
-
-HRESULT STDMETHODCALLTYPE TVolumeCallback::QueryInterface(REFIID Iid, void** Object) {
-    return QueryOne<IAudioEndpointVolumeCallback>(this, Iid, Object);
-}
-
-ULONG STDMETHODCALLTYPE TVolumeCallback::AddRef() {
-    return ++FRefs;
-}
-
-ULONG STDMETHODCALLTYPE TVolumeCallback::Release() {
-    const ULONG Left = --FRefs;
-    if (Left == 0) delete this;
-    return Left;
-}
 
 HRESULT STDMETHODCALLTYPE TVolumeCallback::OnNotify(PAUDIO_VOLUME_NOTIFICATION_DATA Data) {
     if (!Data) return E_POINTER;
@@ -40,20 +11,6 @@ HRESULT STDMETHODCALLTYPE TVolumeCallback::OnNotify(PAUDIO_VOLUME_NOTIFICATION_D
 }
 
 TDeviceCallback::TDeviceCallback(std::shared_ptr<TEndpointEvents> Events) : FEvents(std::move(Events)) {}
-
-HRESULT STDMETHODCALLTYPE TDeviceCallback::QueryInterface(REFIID Iid, void** Object) {
-    return QueryOne<IMMNotificationClient>(this, Iid, Object);
-}
-
-ULONG STDMETHODCALLTYPE TDeviceCallback::AddRef() {
-    return ++FRefs;
-}
-
-ULONG STDMETHODCALLTYPE TDeviceCallback::Release() {
-    const ULONG Left = --FRefs;
-    if (Left == 0) delete this;
-    return Left;
-}
 
 HRESULT STDMETHODCALLTYPE TDeviceCallback::OnDeviceStateChanged(LPCWSTR, DWORD) {
     return S_OK;

@@ -59,8 +59,10 @@ uint32_t MmResultFromHresult(HRESULT Result) {
     }
 }
 
-TEndpointOutput::TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::function<void()> Wake)
-    : FCreateEnumerator(std::move(CreateEnumerator)), FEvents(std::make_shared<TEndpointEvents>()) {
+TEndpointOutput::TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::function<void()> Wake,
+                                 TProcessTable& Processes)
+    : FCreateEnumerator(std::move(CreateEnumerator)), FEvents(std::make_shared<TEndpointEvents>()),
+      FPrograms(FEvents, Processes) {
     // A context of our own marks our writes in the notifications; should no
     // GUID be had, the fixed one still tells us from a null context.
     if (FAILED(CoCreateGuid(&FEvents->OwnContext)))
@@ -72,10 +74,13 @@ TEndpointOutput::TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::funct
 }
 
 TEndpointOutput::~TEndpointOutput() {
+    // The program's end asked for what it wants put back already.
+    FPrograms.Abandon();
     DropAll();
 }
 
 void TEndpointOutput::Close() {
+    FPrograms.Detach();
     if (FVolume && FVolumeCallbackRegistered) FVolume->UnregisterControlChangeNotify(FVolumeCallback.Get());
     FVolumeCallbackRegistered = false;
     FVolume.Reset();
@@ -137,6 +142,8 @@ HRESULT TEndpointOutput::Open() {
     if (FEverOpened) FLevelNews = true;
     FEverOpened = true;
     Reapply();
+    // A failure here shows again at the next call or recheck.
+    FPrograms.Attach(*FDevice.Get(), FSides);
     return S_OK;
 }
 
@@ -293,15 +300,18 @@ void TEndpointOutput::ProcessNotifications() {
     const bool NewDefault = FEvents->DefaultDeviceChanged.exchange(false);
     const bool NewFormat = FEvents->FormatChanged.exchange(false);
     const bool Changed = FEvents->VolumeChanged.exchange(false);
+    const bool NewSession = FEvents->SessionCreated.exchange(false);
     if (NewDefault) {
-        // The new endpoint gets the routing as it opens; on failure the next
-        // call tries again.
+        // The new endpoint gets the routing as it opens (its sessions listed
+        // anew); on failure the next call tries again.
         Open();
         return;
     }
     if (!FVolume) return;
+    if (NewSession) FPrograms.ProcessNotifications();
     HRESULT Result = S_OK;
     if (NewFormat) Result = ReadMap();
+    if (SUCCEEDED(Result) && NewFormat) FPrograms.SidesChanged(FSides);
     if (SUCCEEDED(Result) && (NewFormat || Changed)) Result = Reapply();
     if (FAILED(Result) && !IsRefusal(Result)) {
         if (Result == AUDCLNT_E_DEVICE_INVALIDATED)
@@ -313,8 +323,39 @@ void TEndpointOutput::ProcessNotifications() {
 }
 
 void TEndpointOutput::Recheck() {
-    if (FSilent == TSilentSide::None) return;
-    OnEndpoint([&](IAudioEndpointVolume&) { return Reapply(); });
+    if (FSilent != TSilentSide::None) OnEndpoint([&](IAudioEndpointVolume&) { return Reapply(); });
+    if (FPrograms.Lasts()) OnEndpoint([&](IAudioEndpointVolume&) { return FPrograms.Recheck(); });
+}
+
+HRESULT TEndpointOutput::RouteProgram(uint32_t Process, TProgramSides Sides, TProgramRouting& Result) {
+    Result = TProgramRouting::Failed;
+    const HRESULT Status =
+        OnEndpoint([&](IAudioEndpointVolume&) { return FPrograms.Route(Process, Sides, Result); });
+    // Without an endpoint the routing ends all the same: nothing is routed
+    // onto the next one.
+    if (FAILED(Status) && Sides == TProgramSides::Both && !FVolume)
+        return FPrograms.Route(Process, Sides, Result);
+    return Status;
+}
+
+std::string TEndpointOutput::ProgramRoutingRecord(uint32_t Process) {
+    ProcessNotifications();
+    Ready();
+    return FPrograms.Record(Process);
+}
+
+HRESULT TEndpointOutput::UndoProgramRouting(const std::string& Record, bool& Done) {
+    Done = false;
+    ProcessNotifications();
+    HRESULT Result = Ready();
+    if (FEnumerator) Result = FPrograms.Undo(*FEnumerator.Get(), Record, Done);
+    if (FAILED(Result) && !IsRefusal(Result)) {
+        // Once more on objects made anew, as every endpoint call.
+        DropAll();
+        Open();
+        Result = FEnumerator ? FPrograms.Undo(*FEnumerator.Get(), Record, Done) : Result;
+    }
+    return Result;
 }
 
 bool TEndpointOutput::TakeLevelNews() {

@@ -15,12 +15,18 @@
 // read. While a side is silenced every write goes to the channels one by one,
 // never through the master, which would let the silenced side sound first.
 //
+// One program's sound routed alone (TSessionRouter) goes with the endpoint:
+// onto its sessions as it opens, put back from them as it is let go.
+//
 // Every method runs on the one thread that owns the endpoint (see
 // TEndpointWorker). The system's callbacks only raise flags and call Wake;
 // ProcessNotifications then does the work, and every call does it first.
 #include "platform/win32/audio/channel_map.h"
 #include "platform/win32/audio/com_ptr.h"
 #include "platform/win32/audio/endpoint_events.h"
+#include "platform/win32/audio/process_tree.h"
+#include "platform/win32/audio/session_router.h"
+#include "ports/sound_port.h"
 
 #include <windows.h>
 
@@ -46,7 +52,9 @@ class TEndpointOutput {
 public:
     // Wake is called on a system thread when ProcessNotifications has work;
     // it must not block and must stay callable after this object is gone.
-    TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::function<void()> Wake);
+    // Processes: the system's processes, for routing one program.
+    TEndpointOutput(TEnumeratorFactory CreateEnumerator, std::function<void()> Wake,
+                    TProcessTable& Processes = SystemProcesses());
     ~TEndpointOutput();
     TEndpointOutput(const TEndpointOutput&) = delete;
     TEndpointOutput& operator=(const TEndpointOutput&) = delete;
@@ -84,10 +92,17 @@ public:
     // What the user should be told, oldest first.
     std::vector<std::string> TakeNotices();
 
-    // A routing is kept: the owner then calls Recheck now and then, so that
-    // it holds where no notification tells of a loss (the audio service
-    // restarted, which forgets our registrations).
-    bool KeepsRouting() const { return FSilent != TSilentSide::None; }
+    // One program's sound alone, as TSoundPort's calls of that name say.
+    HRESULT RouteProgram(uint32_t Process, TProgramSides Sides, TProgramRouting& Result);
+    std::string ProgramRoutingRecord(uint32_t Process);
+    // Done: everything the record names is put back (see TSessionRouter::Undo).
+    HRESULT UndoProgramRouting(const std::string& Record, bool& Done);
+
+    // A routing is kept (one side silenced, or one program routed): the
+    // owner then calls Recheck now and then, so that it holds where no
+    // notification tells of a loss (the audio service restarted, which
+    // forgets our registrations; the routed program ended).
+    bool KeepsRouting() const { return FSilent != TSilentSide::None || FPrograms.Lasts(); }
     // Makes the endpoint again when it failed, and puts the routing back.
     void Recheck();
     TSilentSide SilentSide() const { return FSilent; }
@@ -114,6 +129,7 @@ private:
 
     TEnumeratorFactory FCreateEnumerator;
     std::shared_ptr<TEndpointEvents> FEvents;
+    TSessionRouter FPrograms;
     TComPtr<TVolumeCallback> FVolumeCallback;
     TComPtr<TDeviceCallback> FDeviceCallback;
     TComPtr<IMMDeviceEnumerator> FEnumerator;

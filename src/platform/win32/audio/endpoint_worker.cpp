@@ -20,12 +20,12 @@ HANDLE EventOf(const std::shared_ptr<void>& Signal) {
 } // namespace
 
 TEndpointWorker::TEndpointWorker(TEnumeratorFactory CreateEnumerator, std::function<void()> WakeGui,
-                                 std::chrono::milliseconds CheckInterval)
+                                 std::chrono::milliseconds CheckInterval, TProcessTable& Processes)
     : FSignal(CreateEventW(nullptr, FALSE, FALSE, nullptr),
               [](void* Event) {
                   if (Event) CloseHandle(static_cast<HANDLE>(Event));
               }),
-      FWakeGui(std::move(WakeGui)), FCheckInterval(CheckInterval) {
+      FWakeGui(std::move(WakeGui)), FCheckInterval(CheckInterval), FProcesses(Processes) {
     FThread = std::thread([this, Factory = std::move(CreateEnumerator)]() mutable { Main(std::move(Factory)); });
 }
 
@@ -83,7 +83,8 @@ void TEndpointWorker::Main(TEnumeratorFactory CreateEnumerator) {
     const bool ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     {
         std::shared_ptr<void> Signal = FSignal;
-        TEndpointOutput Endpoint(std::move(CreateEnumerator), [Signal] { SetEvent(EventOf(Signal)); });
+        TEndpointOutput Endpoint(
+            std::move(CreateEnumerator), [Signal] { SetEvent(EventOf(Signal)); }, FProcesses);
         Endpoint.Open();
         Publish(Endpoint);
         for (;;) {

@@ -36,7 +36,8 @@ public:
     // TakeNotices); it must not block.
     // While a routing is kept, it is checked every CheckInterval as well.
     TEndpointWorker(TEnumeratorFactory CreateEnumerator, std::function<void()> WakeGui,
-                    std::chrono::milliseconds CheckInterval = std::chrono::milliseconds(1000));
+                    std::chrono::milliseconds CheckInterval = std::chrono::milliseconds(1000),
+                    TProcessTable& Processes = SystemProcesses());
     // Ends the thread after the request it runs; the endpoint is let go there.
     ~TEndpointWorker();
     TEndpointWorker(const TEndpointWorker&) = delete;
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<void> FSignal;
     std::function<void()> FWakeGui;
     std::chrono::milliseconds FCheckInterval;
+    TProcessTable& FProcesses;
     std::mutex FLock;
     std::deque<std::shared_ptr<TRequest>> FRequests; // under FLock
     bool FStop = false;                              // under FLock

@@ -64,7 +64,8 @@ TWin32SoundOutput::TWin32SoundOutput(TWin32SoundOptions Options)
     }
     TEnumeratorFactory Factory = Options.CreateEnumerator ? std::move(Options.CreateEnumerator)
                                                           : TEnumeratorFactory(&CreateSystemEnumerator);
-    FEndpoint = std::make_unique<TEndpointWorker>(std::move(Factory), std::move(Wake), Options.CheckInterval);
+    FEndpoint = std::make_unique<TEndpointWorker>(std::move(Factory), std::move(Wake), Options.CheckInterval,
+                                                  Options.Processes ? *Options.Processes : SystemProcesses());
     uint32_t Code = 0;
     EndpointReady(Code); // opens it now, so that routing holds from the start
 }
@@ -278,4 +279,56 @@ bool TWin32SoundOutput::PlayResourceSound(const std::string& Name, uint32_t Flag
     const std::wstring Wide = Utf8ToWide(Name, Ok);
     if (!Ok) return false;
     return FWinmm->PlaySoundW(Wide.c_str(), FModule, Flags | SND_NODEFAULT) != FALSE;
+}
+
+// ---- One program's sound alone ------------------------------------------------------
+
+bool TWin32SoundOutput::CanRouteProgram() {
+    return FBackend == TSoundBackend::Endpoint;
+}
+
+// The endpoint's thread readies the endpoint for these itself: Both ends a
+// routing even where no endpoint can be opened now.
+TProgramRouting TWin32SoundOutput::RouteProgram(uint32_t ProcessId, TProgramSides Sides) {
+    if (FBackend != TSoundBackend::Endpoint)
+        return Sides == TProgramSides::Both ? TProgramRouting::Routed : TProgramRouting::Failed;
+    uint32_t Value = static_cast<uint32_t>(TProgramRouting::Failed);
+    const HRESULT Result = OnEndpoint(
+        [ProcessId, Sides](TEndpointOutput& Endpoint, uint32_t& Answer) {
+            TProgramRouting Routing = TProgramRouting::Failed;
+            const HRESULT Status = Endpoint.RouteProgram(ProcessId, Sides, Routing);
+            Answer = static_cast<uint32_t>(Routing);
+            return Status;
+        },
+        Value);
+    if (Result == EndpointBusy) return TProgramRouting::Failed;
+    return static_cast<TProgramRouting>(Value);
+}
+
+std::string TWin32SoundOutput::ProgramRoutingRecord(uint32_t ProcessId) {
+    if (FBackend != TSoundBackend::Endpoint) return std::string();
+    // Held by the call as well: one that outlives the wait writes into it.
+    auto Record = std::make_shared<std::string>();
+    uint32_t Unused = 0;
+    const HRESULT Result = OnEndpoint(
+        [ProcessId, Record](TEndpointOutput& Endpoint, uint32_t&) {
+            *Record = Endpoint.ProgramRoutingRecord(ProcessId);
+            return S_OK;
+        },
+        Unused);
+    return Result == EndpointBusy ? std::string() : *Record;
+}
+
+bool TWin32SoundOutput::UndoProgramRouting(const std::string& Record) {
+    if (FBackend != TSoundBackend::Endpoint) return true; // nothing of the kind is done here
+    uint32_t Done = 0;
+    const HRESULT Result = OnEndpoint(
+        [Record](TEndpointOutput& Endpoint, uint32_t& Answer) {
+            bool All = false;
+            const HRESULT Status = Endpoint.UndoProgramRouting(Record, All);
+            Answer = All ? 1 : 0;
+            return Status;
+        },
+        Done);
+    return SUCCEEDED(Result) && Done == 1;
 }

@@ -20,6 +20,10 @@
 // The endpoint way gives way to the fallback when the endpoint has no channel
 // volumes or a call is not implemented; the legacy way does when the device
 // identifier's volume is refused as not supported.
+//
+// One program's sound routed alone is the endpoint way's only: the channel
+// volumes of that program's audio sessions (TSessionRouter), on the
+// endpoint's thread.
 #include "ports/sound_port.h"
 #include "platform/win32/audio/endpoint_output.h"
 #include "platform/win32/audio/endpoint_worker.h"
@@ -65,6 +69,8 @@ struct TWin32SoundOptions {
     // How often a routing kept is checked on the endpoint (made again when
     // it failed) without a notification.
     std::chrono::milliseconds CheckInterval{1000};
+    // The processes, for routing one program; null: the system's.
+    TProcessTable* Processes = nullptr;
 };
 
 class TWin32SoundOutput : public TSoundPort {
@@ -90,6 +96,13 @@ public:
     bool HasSides() override;
     uint32_t WriteMasterLevel(uint16_t Level) override;
     bool PlayClip(const std::string& Name, bool Wait) override;
+    // Where the endpoint is in use (not before Vista, nor on the fallback).
+    bool CanRouteProgram() override;
+    TProgramRouting RouteProgram(uint32_t ProcessId, TProgramSides Sides) override;
+    std::string ProgramRoutingRecord(uint32_t ProcessId) override;
+    // False also while part of the record is to be put back only when its
+    // program plays again (the system keeps its levels for its next session).
+    bool UndoProgramRouting(const std::string& Record) override;
 
     // ---- In winmm's terms ----------------------------------------------------
     uint32_t WaveOutDeviceCount();
