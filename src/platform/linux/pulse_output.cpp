@@ -151,6 +151,9 @@ struct TPulseOutput::TState {
     // may have come.
     void Wake();
     void Connect();
+    // The server's news of sinks and of itself, and of the streams too while
+    // a switch waits for them: an idle program hears nothing of others'.
+    void Subscribe(bool Streams);
     void LimitStart();
     void EndStart();
     void AwaitStart();
@@ -295,12 +298,7 @@ void TPulseOutput::TState::Connect() {
             switch (pa_context_get_state(C)) {
             case PA_CONTEXT_READY:
                 S->Connected = true;
-                if (pa_operation* Op = pa_context_subscribe(
-                        C,
-                        pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
-                                               PA_SUBSCRIPTION_MASK_SINK_INPUT),
-                        nullptr, nullptr))
-                    pa_operation_unref(Op);
+                S->Subscribe(false);
                 S->QueryServer();
                 break;
             case PA_CONTEXT_FAILED:
@@ -344,6 +342,13 @@ void TPulseOutput::TState::Connect() {
     if (pa_context_connect(Context, Server.empty() ? nullptr : Server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
         0)
         Lost();
+}
+
+void TPulseOutput::TState::Subscribe(bool Streams) {
+    const int Mask = PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
+                     (Streams ? PA_SUBSCRIPTION_MASK_SINK_INPUT : PA_SUBSCRIPTION_MASK_NULL);
+    if (pa_operation* Op = pa_context_subscribe(Context, pa_subscription_mask_t(Mask), nullptr, nullptr))
+        pa_operation_unref(Op);
 }
 
 void TPulseOutput::TState::LimitStart() {
@@ -621,6 +626,7 @@ void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
     const bool WasNotCutShort = NotCutShort;
     NotCutShort = true;
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MoveWaitMs);
+    Subscribe(true); // the news from here on come before the answers below
     for (;;) {
         const uint64_t Seen = StreamNews;
         TAnswer Streams;
@@ -633,6 +639,7 @@ void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
             std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()).count();
         if (Left <= 0 || WaitFor([this, Seen] { return StreamNews != Seen; }, Left) != TWaitEnd::Done) break;
     }
+    if (Connected) Subscribe(false);
     NotCutShort = WasNotCutShort;
 }
 
