@@ -111,6 +111,13 @@ struct TPulseOutput::TState {
     // Counts the writes of this client: a sink query sent before the last
     // write answers with a volume that write has already replaced.
     uint64_t WriteSeq = 0;
+    // The sink the program last read the levels of: a level it writes was
+    // worked out from that one's. A write that comes after another sink was
+    // taken and before the program read that one (Changed is on its way) is
+    // left out, so that no level of one device lands on another: the
+    // program reads the new sink and routes it at its own level.
+    uint32_t ReadSink = PA_INVALID_INDEX;
+    bool WriteMeantForAnother() const { return ReadSink != PA_INVALID_INDEX && ReadSink != SinkIndex; }
     std::function<void()> Changed;
     uint32_t Changes = 0;
 
@@ -591,14 +598,22 @@ bool TPulseOutput::TState::SetDefault(const std::string& SinkName) {
 }
 
 bool TPulseOutput::TState::MakeDefault(const std::string& SinkName) {
+    const std::string Leaving = ServerDefault;
     MakingDefault = true;
     const bool Set = SetDefault(SinkName);
     if (Set && Connected) {
         // The answers from here on tell the state after the change; on
         // PipeWire the session manager makes it the default a little later.
+        // On the way the server names the sink left; another one, not the
+        // program's, was chosen meanwhile.
         ServerDefault.clear();
         QueryServer();
-        WaitFor([this, &SinkName] { return ServerDefault == SinkName; }, ServerWaitMs);
+        WaitFor(
+            [this, &SinkName, &Leaving] {
+                return ServerDefault == SinkName || (!ServerDefault.empty() && ServerDefault != Leaving &&
+                                                     !IsBothEarsSink(ServerDefault));
+            },
+            ServerWaitMs);
     }
     MakingDefault = false;
     if (Connected) QueryServer(); // what it names now counts as any change
@@ -729,6 +744,7 @@ uint32_t TPulseOutput::WriteWord(uint32_t Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
+    if (F->WriteMeantForAnother()) return SoundOk;
     pa_cvolume NewVolume = F->Volume;
     SpreadWord(F->Sides, Word, NewVolume);
     return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
@@ -742,6 +758,7 @@ uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
     for (unsigned I = 0; I < F->Volume.channels; ++I)
         Scalars.push_back(ScalarFromLevel(LevelOfVolume(F->Volume.values[I])));
     Word = PackedWordFromScalars(F->Sides, Scalars);
+    F->ReadSink = F->SinkIndex;
     return SoundOk;
 }
 
@@ -749,6 +766,7 @@ uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
+    if (F->WriteMeantForAnother()) return SoundOk;
     pa_cvolume NewVolume = F->Volume;
     pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
     return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
