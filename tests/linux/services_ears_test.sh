@@ -8,8 +8,9 @@
 #   stereo, unticking routes as usual, both again stereo with the remap sink
 #   gone;
 # - kill -9 with both ears on, a new start: nothing loaded, stereo;
-# - another default device: the remap sink made again on it; the end takes
-#   it back.
+# - another default device: the remap sink made again on it, also when two
+#   are chosen at once (on the last, at its own level); the end takes it
+#   back.
 # Usage: services_ears_test.sh TEMBREL
 set -u
 TEMBREL=$1
@@ -200,6 +201,16 @@ check "one remap sink only ($(remaps))" test "$(remaps)" = 1
 pactl set-default-sink "$sink"
 check "back on the first device" desktop_wait 5 sh -c \
   "pactl list short modules | grep module-remap-sink | grep -q 'master=$sink'"
+# Two devices chosen at once: it ends on the last one, at that one's level.
+pactl set-default-sink tembrel_other
+pactl set-default-sink "$sink"
+sleep 1
+check "two devices at once: the remap sink on the last one ($(remaps))" sh -c \
+  "test \"\$(pactl list short modules | grep module-remap-sink | grep -c 'master=$sink')\" = 1"
+check "and it is the default ($(default_sink))" sh -c 'pactl get-default-sink | grep -q ^tembrel_both_ears'
+check "one remap sink only ($(remaps))" test "$(remaps)" = 1
+check "the last one keeps its own level ($(sink_volumes "$sink"))" \
+  test "$(sink_volumes "$sink")" = "$(raw_of_level 32750) $(raw_of_level 32750)"
 
 # ---- the end takes it back ------------------------------------------------------------
 kill -TERM "$tembrel_pid"; tembrel_wait_end 10
