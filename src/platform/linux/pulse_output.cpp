@@ -135,10 +135,10 @@ struct TPulseOutput::TState {
     TEarsPlay Ears = TEarsPlay::Stereo;
     // The default sink the server named last.
     std::string ServerDefault;
-    // The program is making a sink the default: the defaults the server names
-    // meanwhile are steps on the way (PipeWire's session manager picks one
-    // of its own while the new sink is not yet known to it), not a choice of
-    // the user's; the name it gives once that is done is judged.
+    // The program is making a sink the default: until the server names it
+    // (on PipeWire the session manager does so a moment after the server
+    // took it, naming the sink left meanwhile), the names it gives are steps
+    // on the way and are not judged; the name it gives then is.
     bool MakingDefault = false;
     // The sinks the server announced since a remap sink was asked for.
     std::vector<uint32_t> NewSinks;
@@ -197,7 +197,8 @@ struct TPulseOutput::TState {
     bool Await(pa_operation* Op, TAnswer& Answer);
     bool SetDefault(const std::string& SinkName);
     // Makes the sink the default and waits (at most ServerWaitMs) until the
-    // server names it so: false only when the server refused it.
+    // server names it so, or names one chosen elsewhere meanwhile: false
+    // only when the server refused it.
     bool MakeDefault(const std::string& SinkName);
     // The index of the sink of that name among those announced since
     // WatchingSinks was set, waiting (at most ServerWaitMs) for it to come;
@@ -641,7 +642,7 @@ void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
     const bool WasNotCutShort = NotCutShort;
     NotCutShort = true;
     const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MoveWaitMs);
-    Subscribe(true); // the news from here on come before the answers below
+    Subscribe(true); // every move after the first list below is heard of
     for (;;) {
         const uint64_t Seen = StreamNews;
         TAnswer Streams;
