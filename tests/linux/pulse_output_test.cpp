@@ -241,6 +241,29 @@ TEST_F(PulseOutput, NewDefaultSinkGetsTheRoutingAtItsOwnLevel) {
     EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(35) * 65535.0 / 65536)) << 16);
 }
 
+// The program read the first sink's level and routes at it while another sink
+// becomes the default (it was setting up both ears, say): that write must not
+// carry the first sink's level to the new one. Once the program has read the
+// new sink, the routing holds there at its own level.
+TEST_F(PulseOutput, ALevelReadFromOneSinkIsNotWrittenToANewOne) {
+    TSideLevels Levels;
+    ASSERT_TRUE(FProgram->ReadLevels(Levels));
+    ASSERT_EQ(Levels.Left, 65535u); // a fresh server: 100 %
+    Pactl("load-module module-null-sink sink_name=second channels=2");
+    Pactl("set-sink-volume second 35%");
+    Pactl("set-default-sink second");
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (FReports == FAnswered && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_NE(FReports, FAnswered) << "no report of the new sink";
+    EXPECT_TRUE(Write(uint32_t(Levels.Left) << 16)); // right only, at the first sink's level
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(SinkVolumes("second"), (std::vector<uint32_t>{PactlPercent(35), PactlPercent(35)}));
+    AnswerReport();
+    WaitForVolumes({0, PactlPercent(35)}, "second");
+    EXPECT_EQ(SinkVolumes("second"), (std::vector<uint32_t>{0, PactlPercent(35)}));
+}
+
 // The connection is made in the background: a write in the first instant
 // waits for it and acts; without a server the first call answers at once.
 TEST_F(PulseOutput, TheFirstCallWaitsForTheConnectionUnderWay) {

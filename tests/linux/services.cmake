@@ -48,10 +48,8 @@ if(TARGET tembrel)
                    $<TARGET_FILE:tembrel-tool> ${PROJECT_SOURCE_DIR}/resources/sounds)
   add_test(NAME linux_services_focus_pipewire
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_focus_test.sh $<TARGET_FILE:tembrel>)
-  set_tests_properties(linux_services_sound_pipewire linux_services_focus_pipewire
+  add_test(NAME linux_services_ears_pipewire
+           COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
+  set_tests_properties(linux_services_sound_pipewire linux_services_focus_pipewire linux_services_ears_pipewire
                        PROPERTIES TIMEOUT 240 ENVIRONMENT TEMBREL_TEST_SOUND_SERVER=pipewire)
-  # Both ears on PipeWire is not in the suite yet: now and then a remap sink
-  # made while the other side's is taken down does not come up there (about
-  # one run in four), and that fault is still open. Run it by hand with
-  # TEMBREL_TEST_SOUND_SERVER=pipewire sh tests/linux/services_ears_test.sh TEMBREL.
 endif()

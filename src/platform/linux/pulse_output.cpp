@@ -85,16 +85,40 @@ struct TPulseOutput::TState {
     // Counts the writes of this client: a sink query sent before the last
     // write answers with a volume that write has already replaced.
     uint64_t WriteSeq = 0;
+    // The sink the program last read the levels of: a level it writes was
+    // worked out from that one's. A write that comes after another sink was
+    // taken and before the program read that one (Changed is on its way) is
+    // left out, so that no level of one device lands on another: the
+    // program reads the new sink and routes it at its own level.
+    uint32_t ReadSink = PA_INVALID_INDEX;
+    bool WriteMeantForAnother() const { return ReadSink != PA_INVALID_INDEX && ReadSink != SinkIndex; }
     std::function<void()> Changed;
     uint32_t Changes = 0;
 
     std::unique_ptr<TPlayback> Async;
     std::function<bool()> CutShort;
+    // Set while the remap sink is taken back and while streams move: the end
+    // waits for these (within their time limits) also after a signal cut
+    // everything else short.
+    bool NotCutShort = false;
 
     // One side on both speakers: the remap sink's module while it is loaded,
     // and what it plays.
     uint32_t RemapModule = PA_INVALID_INDEX;
+    uint32_t RemapSink = PA_INVALID_INDEX;
     TEarsPlay Ears = TEarsPlay::Stereo;
+    // The default sink the server named last.
+    std::string ServerDefault;
+    // The program is making a sink the default: until the server names it
+    // (on PipeWire the session manager does so a moment after the server
+    // took it, naming the sink left meanwhile), the names it gives are steps
+    // on the way and are not judged; the name it gives then is.
+    bool MakingDefault = false;
+    // The sinks the server announced since a remap sink was asked for.
+    std::vector<uint32_t> NewSinks;
+    bool WatchingSinks = false;
+    // Counts the server's news of streams (made, moved, gone).
+    uint64_t StreamNews = 0;
 
     // One program's streams routed alone, through this connection, and
     // whether their events are asked for (only while a routing needs them).
@@ -111,7 +135,6 @@ struct TPulseOutput::TState {
     TLink Link{*this};
     TPulseStreams Streams{Link};
     bool StreamsWatched = false;
-    pa_subscription_mask_t Subscriptions() const;
 
     struct TSinkQuery {
         TState* S;
@@ -125,6 +148,10 @@ struct TPulseOutput::TState {
     // may have come.
     void Wake();
     void Connect();
+    // The server's news of sinks and of itself, and of the streams too while
+    // a switch waits for them (Streams) or a program's streams are routed:
+    // an idle program hears nothing of others'.
+    void Subscribe(bool Streams);
     void LimitStart();
     void EndStart();
     void AwaitStart();
@@ -156,9 +183,26 @@ struct TPulseOutput::TState {
         pa_cvolume Volume{};
         std::vector<uint32_t> Modules;
         std::string Wanted; // a module argument's sink name looked for
+        uint32_t Moving = 0; // streams still on the sink left or between sinks
     };
     bool Await(pa_operation* Op, TAnswer& Answer);
     bool SetDefault(const std::string& SinkName);
+    // Makes the sink the default and waits (at most ServerWaitMs) until the
+    // server names it so, or names one chosen elsewhere meanwhile: false
+    // only when the server refused it.
+    bool MakeDefault(const std::string& SinkName);
+    // The index of the sink of that name among those announced since
+    // WatchingSinks was set, waiting (at most ServerWaitMs) for it to come;
+    // PA_INVALID_INDEX when it did not.
+    uint32_t AwaitNewSink(const std::string& SinkName);
+    // Waits (at most MoveWaitMs) until no stream is left on the sink From or
+    // between two sinks, but those of the server's own modules (a remap
+    // sink's stream to its master): the streams that follow the default have
+    // arrived on the new one. Moving them on before that can leave them
+    // wrongly linked (PipeWire: a stream on its way to a one-channel sink
+    // sent on to a stereo one keeps a link from its left channel to the
+    // right speaker), so a signal does not cut this wait short.
+    void AwaitStreamsMoved(uint32_t From);
     bool Unload(uint32_t Module);
     // Takes back the remap sink: the sink the default again, the module gone.
     void TakeBackEars();
@@ -171,6 +215,32 @@ void SuccessAnswer(pa_context*, int Success, void* User) {
     A->Success = Success;
     A->Done = true;
     A->S->Wake();
+}
+
+// A sink's index, name and volume; none when there is no such sink.
+void SinkAnswer(pa_context*, const pa_sink_info* Info, int Eol, void* User) {
+    auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
+    if (Eol) {
+        A->Done = true;
+        A->S->Wake();
+        return;
+    }
+    if (!Info) return;
+    A->Index = Info->index;
+    A->Name = Info->name ? Info->name : "";
+    A->Volume = Info->volume;
+}
+
+// Counts the streams on the sink Index or on none, but the modules' own.
+void StreamAnswer(pa_context*, const pa_sink_input_info* Info, int Eol, void* User) {
+    auto* A = static_cast<TPulseOutput::TState::TAnswer*>(User);
+    if (Eol) {
+        A->Done = true;
+        A->S->Wake();
+        return;
+    }
+    if (Info && Info->owner_module == PA_INVALID_INDEX && (Info->sink == A->Index || Info->sink == PA_INVALID_INDEX))
+        ++A->Moving;
 }
 
 void IndexAnswer(pa_context*, uint32_t Index, void* User) {
@@ -189,6 +259,10 @@ bool NamesSink(const char* Argument, const std::string& Name) {
         if (At == 0 || Text[At - 1] == ' ') return true;
     return false;
 }
+
+// What PipeWire's pulse service answers for the default sink's name while
+// it cannot name it.
+constexpr const char* UnnamedDefault = "@DEFAULT_SINK@";
 
 bool IsBothEarsSink(const std::string& Name) {
     return Name.rfind(TPulseOutput::BothEarsSinkName, 0) == 0;
@@ -223,8 +297,7 @@ void TPulseOutput::TState::Connect() {
             switch (pa_context_get_state(C)) {
             case PA_CONTEXT_READY:
                 S->Connected = true;
-                if (pa_operation* Op = pa_context_subscribe(C, S->Subscriptions(), nullptr, nullptr))
-                    pa_operation_unref(Op);
+                S->Subscribe(false);
                 S->QueryServer();
                 S->Streams.Connected();
                 break;
@@ -242,21 +315,41 @@ void TPulseOutput::TState::Connect() {
         [](pa_context*, pa_subscription_event_type_t Type, uint32_t Index, void* User) {
             auto* S = static_cast<TState*>(User);
             const auto Facility = Type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+            const auto Kind = Type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+            if (Facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT) {
+                ++S->StreamNews;
+                S->Wake();
+                S->Streams.Event(Type, Index);
+                return;
+            }
+            if (Facility == PA_SUBSCRIPTION_EVENT_SINK && Kind == PA_SUBSCRIPTION_EVENT_NEW) {
+                if (S->WatchingSinks) {
+                    S->NewSinks.push_back(Index);
+                    S->Wake();
+                }
+                // The default the server could not name yet may be this one.
+                if (!S->SinkKnown) S->QueryServer();
+            }
             if (Facility == PA_SUBSCRIPTION_EVENT_SERVER) {
                 S->QueryServer(); // the default sink may have changed
             } else if (Facility == PA_SUBSCRIPTION_EVENT_SINK && S->SinkKnown && Index == S->SinkIndex) {
-                if ((Type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE)
+                if (Kind == PA_SUBSCRIPTION_EVENT_REMOVE)
                     S->SinkKnown = false; // the server names the next default
                 else
                     S->QuerySink(S->DefaultSink);
-            } else if (Facility == PA_SUBSCRIPTION_EVENT_SINK_INPUT) {
-                S->Streams.Event(Type, Index);
             }
         },
         this);
     if (pa_context_connect(Context, Server.empty() ? nullptr : Server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) <
         0)
         Lost();
+}
+
+void TPulseOutput::TState::Subscribe(bool Streams) {
+    const int Mask = PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
+                     (Streams || StreamsWatched ? PA_SUBSCRIPTION_MASK_SINK_INPUT : PA_SUBSCRIPTION_MASK_NULL);
+    if (pa_operation* Op = pa_context_subscribe(Context, pa_subscription_mask_t(Mask), nullptr, nullptr))
+        pa_operation_unref(Op);
 }
 
 void TPulseOutput::TState::LimitStart() {
@@ -305,6 +398,7 @@ void TPulseOutput::TState::ScheduleRetry() {
 void TPulseOutput::TState::Lost() {
     Streams.Lost();
     RemapModule = PA_INVALID_INDEX;
+    RemapSink = PA_INVALID_INDEX;
     Ears = TEarsPlay::Stereo;
     Connected = false;
     SinkKnown = false;
@@ -326,6 +420,13 @@ void TPulseOutput::TState::QueryServer() {
             auto* S = static_cast<TState*>(User);
             if (!Info || !Info->default_sink_name) return;
             const std::string Default = Info->default_sink_name;
+            // PipeWire's pulse service names no sink while the sink it holds
+            // for the default is not complete (made or going): the next
+            // change of the server names it.
+            if (Default == UnnamedDefault) return;
+            S->ServerDefault = Default;
+            S->Wake();
+            if (S->MakingDefault) return;
             // The remap sink on top of the sink is the program's own doing:
             // the sink stays the one whose levels the program sets.
             if (S->RemapModule != PA_INVALID_INDEX && IsBothEarsSink(Default)) return;
@@ -335,6 +436,7 @@ void TPulseOutput::TState::QueryServer() {
                 if (pa_operation* Unload = pa_context_unload_module(S->Context, S->RemapModule, nullptr, nullptr))
                     pa_operation_unref(Unload);
                 S->RemapModule = PA_INVALID_INDEX;
+                S->RemapSink = PA_INVALID_INDEX;
                 S->Ears = TEarsPlay::Stereo;
                 S->SinkKnown = false;
             }
@@ -453,7 +555,7 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function
             End = TWaitEnd::Lost;
             break;
         }
-        if (CutShort && CutShort()) {
+        if (CutShort && !NotCutShort && CutShort()) {
             End = TWaitEnd::CutShort;
             break;
         }
@@ -490,15 +592,71 @@ bool TPulseOutput::TState::SetDefault(const std::string& SinkName) {
            Answer.Success;
 }
 
+bool TPulseOutput::TState::MakeDefault(const std::string& SinkName) {
+    const std::string Leaving = ServerDefault;
+    MakingDefault = true;
+    const bool Set = SetDefault(SinkName);
+    if (Set && Connected) {
+        // The answers from here on tell the state after the change; on
+        // PipeWire the session manager makes it the default a little later.
+        // On the way the server names the sink left; another one, not the
+        // program's, was chosen meanwhile.
+        ServerDefault.clear();
+        QueryServer();
+        WaitFor(
+            [this, &SinkName, &Leaving] {
+                return ServerDefault == SinkName || (!ServerDefault.empty() && ServerDefault != Leaving &&
+                                                     !IsBothEarsSink(ServerDefault));
+            },
+            ServerWaitMs);
+    }
+    MakingDefault = false;
+    if (Connected) QueryServer(); // what it names now counts as any change
+    return Set;
+}
+
+uint32_t TPulseOutput::TState::AwaitNewSink(const std::string& SinkName) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerWaitMs);
+    for (std::size_t Next = 0;;) {
+        while (Next < NewSinks.size()) {
+            TAnswer Answer;
+            Answer.S = this;
+            if (!Await(pa_context_get_sink_info_by_index(Context, NewSinks[Next++], SinkAnswer, &Answer), Answer))
+                return PA_INVALID_INDEX;
+            if (Answer.Index != PA_INVALID_INDEX && Answer.Name == SinkName) return Answer.Index;
+        }
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()).count();
+        if (Left <= 0 || WaitFor([this, Next] { return NewSinks.size() > Next; }, Left) != TWaitEnd::Done)
+            return PA_INVALID_INDEX;
+    }
+}
+
+void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
+    const bool WasNotCutShort = NotCutShort;
+    NotCutShort = true;
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MoveWaitMs);
+    Subscribe(true); // every move after the first list below is heard of
+    for (;;) {
+        const uint64_t Seen = StreamNews;
+        TAnswer Streams;
+        Streams.S = this;
+        Streams.Index = From;
+        if (!Await(pa_context_get_sink_input_info_list(Context, StreamAnswer, &Streams), Streams) ||
+            Streams.Moving == 0)
+            break;
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()).count();
+        if (Left <= 0 || WaitFor([this, Seen] { return StreamNews != Seen; }, Left) != TWaitEnd::Done) break;
+    }
+    if (Connected) Subscribe(false);
+    NotCutShort = WasNotCutShort;
+}
+
 bool TPulseOutput::TState::Unload(uint32_t Module) {
     TAnswer Answer;
     Answer.S = this;
     return Await(pa_context_unload_module(Context, Module, SuccessAnswer, &Answer), Answer) && Answer.Success;
-}
-
-pa_subscription_mask_t TPulseOutput::TState::Subscriptions() const {
-    return pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER |
-                                  (StreamsWatched ? PA_SUBSCRIPTION_MASK_SINK_INPUT : 0));
 }
 
 pa_context* TPulseOutput::TState::TLink::Connection() {
@@ -517,9 +675,7 @@ bool TPulseOutput::TState::TLink::WaitUntil(const std::function<bool()>& Done) {
 
 void TPulseOutput::TState::TLink::WatchStreams(bool On) {
     S.StreamsWatched = On;
-    if (!S.Connected) return;
-    if (pa_operation* Op = pa_context_subscribe(S.Context, S.Subscriptions(), nullptr, nullptr))
-        pa_operation_unref(Op);
+    if (S.Connected) S.Subscribe(false);
 }
 
 void TPulseOutput::TState::TLink::News() {
@@ -532,9 +688,12 @@ void TPulseOutput::TState::TakeBackEars() {
     const uint32_t Module = RemapModule;
     // The sink the default first: the streams move back to it, not to
     // whichever sink the server would pick once the remap sink is gone.
-    if (Connected && SinkKnown) SetDefault(DefaultSink);
+    NotCutShort = true;
+    if (Connected && SinkKnown && MakeDefault(DefaultSink)) AwaitStreamsMoved(RemapSink);
     if (Connected) Unload(Module);
+    NotCutShort = false;
     RemapModule = PA_INVALID_INDEX;
+    RemapSink = PA_INVALID_INDEX;
     Ears = TEarsPlay::Stereo;
 }
 
@@ -605,6 +764,7 @@ uint32_t TPulseOutput::WriteWord(uint32_t Word) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
+    if (F->WriteMeantForAnother()) return SoundOk;
     pa_cvolume NewVolume = F->Volume;
     SpreadWord(F->Sides, Word, NewVolume);
     return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
@@ -618,6 +778,7 @@ uint32_t TPulseOutput::ReadWord(uint32_t& Word) {
     for (unsigned I = 0; I < F->Volume.channels; ++I)
         Scalars.push_back(ScalarFromLevel(LevelOfVolume(F->Volume.values[I])));
     Word = PackedWordFromScalars(F->Sides, Scalars);
+    F->ReadSink = F->SinkIndex;
     return SoundOk;
 }
 
@@ -625,6 +786,7 @@ uint32_t TPulseOutput::SetMaster(uint32_t Level) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (!F->Connected || !F->SinkKnown) return SoundNoDevice;
+    if (F->WriteMeantForAnother()) return SoundOk;
     pa_cvolume NewVolume = F->Volume;
     pa_cvolume_scale(&NewVolume, VolumeOfLevel(Level));
     return F->SetVolume(NewVolume) ? SoundOk : SoundFailed;
@@ -677,21 +839,8 @@ bool TPulseOutput::RestoreSides(const std::string& Output) {
     if (!F->Connected) return false;
     TState::TAnswer Answer;
     Answer.S = F.get();
-    pa_operation* Op = pa_context_get_sink_info_by_name(
-        F->Context, Output.c_str(),
-        [](pa_context*, const pa_sink_info* Info, int Eol, void* User) {
-            auto* A = static_cast<TState::TAnswer*>(User);
-            if (Eol) {
-                A->Done = true;
-                A->S->Wake();
-                return;
-            }
-            if (!Info) return;
-            A->Index = Info->index;
-            A->Volume = Info->volume;
-        },
-        &Answer);
-    if (!F->Await(Op, Answer)) return false;
+    if (!F->Await(pa_context_get_sink_info_by_name(F->Context, Output.c_str(), SinkAnswer, &Answer), Answer))
+        return false;
     if (Answer.Index == PA_INVALID_INDEX) return true; // that sink is gone
     pa_cvolume Even = Answer.Volume;
     pa_cvolume_set(&Even, Even.channels, pa_cvolume_max(&Answer.Volume));
@@ -729,25 +878,44 @@ bool TPulseOutput::PlayOneSideOnBoth(TEarsPlay Play) {
                                   (Left ? "front-left" : "front-right") +
                                   " master_channel_map=mono"
                                   " sink_properties=device.description=Tembrel-both-ears";
+    // The new sink is known by the server's word that it is there, not by
+    // the module's index: PipeWire's pulse service may answer the load before
+    // it knows the sink, and makes no sink it does not know the default.
+    const std::string Master = F->DefaultSink;
+    F->NewSinks.clear();
+    F->WatchingSinks = true;
     TState::TAnswer Loaded;
     Loaded.S = F.get();
-    if (!F->Await(pa_context_load_module(F->Context, "module-remap-sink", Arguments.c_str(), IndexAnswer, &Loaded),
-                  Loaded) ||
-        Loaded.Index == PA_INVALID_INDEX) {
+    const bool Answered =
+        F->Await(pa_context_load_module(F->Context, "module-remap-sink", Arguments.c_str(), IndexAnswer, &Loaded),
+                 Loaded) &&
+        Loaded.Index != PA_INVALID_INDEX;
+    const uint32_t SinkIndex = Answered ? F->AwaitNewSink(Sink) : PA_INVALID_INDEX;
+    F->WatchingSinks = false;
+    if (!Answered) {
         F->TakeBackEars();
         return false;
     }
     // The other side's remap sink, if any, goes once the new one plays.
     const uint32_t Old = F->RemapModule;
+    // The sink the streams leave: the other side's remap sink or the sink.
+    const uint32_t From = Old != PA_INVALID_INDEX ? F->RemapSink : F->SinkIndex;
     F->RemapModule = Loaded.Index;
+    F->RemapSink = SinkIndex;
     F->Ears = Play;
-    // Its own level is full: the sink's is the one the user sets. A level
-    // the server remembers for a sink of this name is not wanted.
-    pa_cvolume Full;
-    pa_cvolume_set(&Full, 1, PA_VOLUME_NORM);
-    if (pa_operation* Op = pa_context_set_sink_volume_by_name(F->Context, Sink.c_str(), &Full, nullptr, nullptr))
-        pa_operation_unref(Op);
-    const bool Made = F->SetDefault(Sink);
+    // Another default sink chosen meanwhile: the new remap sink is not
+    // wanted (Changed tells, and the program sets it up on that one).
+    bool Made = SinkIndex != PA_INVALID_INDEX && F->DefaultSink == Master;
+    if (Made) {
+        // Its own level is full: the sink's is the one the user sets. A level
+        // the server remembers for a sink of this name is not wanted.
+        pa_cvolume Full;
+        pa_cvolume_set(&Full, 1, PA_VOLUME_NORM);
+        if (pa_operation* Op = pa_context_set_sink_volume_by_index(F->Context, SinkIndex, &Full, nullptr, nullptr))
+            pa_operation_unref(Op);
+        Made = F->MakeDefault(Sink);
+        if (Made) F->AwaitStreamsMoved(From);
+    }
     if (Old != PA_INVALID_INDEX && F->Connected) F->Unload(Old);
     if (!Made) {
         F->TakeBackEars();
@@ -796,7 +964,13 @@ bool TPulseOutput::UndoOneSideOnBoth(const std::string& Record) {
     if (!F->Await(Op, Modules)) return false;
     // The sink under it the default again, as before, unless the user chose
     // another one since.
-    if (Server.Name.rfind(Remap, 0) == 0 && !Master.empty()) F->SetDefault(Master);
+    if (Server.Name.rfind(Remap, 0) == 0 && !Master.empty() && F->MakeDefault(Master)) {
+        TState::TAnswer Left;
+        Left.S = F.get();
+        if (F->Await(pa_context_get_sink_info_by_name(F->Context, Server.Name.c_str(), SinkAnswer, &Left), Left) &&
+            Left.Index != PA_INVALID_INDEX)
+            F->AwaitStreamsMoved(Left.Index);
+    }
     for (const uint32_t Module : Modules.Modules)
         if (!F->Unload(Module) && !F->Connected) return false;
     return true;

@@ -63,6 +63,10 @@ public:
     // The longest a call waits for an answer of the server (a sound's stream
     // made); a sound being heard waits twice that beyond its length.
     static constexpr int ServerWaitMs = 2000;
+    // The longest a switch of the default sink waits for the streams that
+    // follow the default to arrive on the new one (a few milliseconds as a
+    // rule; a stream held on its sink never moves).
+    static constexpr int MoveWaitMs = 500;
 
     // A sound being heard to its end is cut short, and a wait for the server
     // ends, once Asked answers true (the program's end was asked for by a
@@ -105,6 +109,11 @@ public:
     // levels stay the sink's. Taken back (the sink the default again, the
     // module unloaded) for Stereo; dropped when another default sink is
     // chosen (Changed tells, and the program sets it up on that one).
+    // Every step waits for the server's word: the new sink announced, named
+    // the default, the streams arrived on it (at most MoveWaitMs), and only
+    // then the sink they left unloaded. So a switch returns with the sound
+    // playing where it was asked to, and the next one never moves streams
+    // that are still on their way.
     bool CanPlayOneSideOnBoth() override { return true; }
     std::string OneSideOnBothRecord() override;
     bool PlayOneSideOnBoth(TEarsPlay Play) override;
