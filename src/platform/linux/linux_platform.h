@@ -20,6 +20,7 @@ class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
 class TClockTimer;
+class TXEmbedIcon;
 
 // The sound, hotkey and system services of the Linux program (its own files
 // define them); made once the application object exists, gone after the
@@ -175,6 +176,11 @@ private:
     std::unique_ptr<QWidget> FMainWindow;
     std::unique_ptr<TNoticeBarWindow> FBarWindow;
     std::unique_ptr<TLinuxTray> FTray;
+    // The XEmbed icon, docked at start before the toolkit is set up, until
+    // the tray takes it over; and whether a panel hosted status notifier
+    // items then.
+    std::unique_ptr<TXEmbedIcon> FXEmbedIcon;
+    bool FHostAtStart = false;
     std::unique_ptr<TSingleInstance> FInstance;
     std::unique_ptr<TSignalWatcher> FSignals;
     std::unique_ptr<TClockTimer> FClockTimer;

@@ -186,16 +186,6 @@ bool TSniItem::Publish() {
     return true;
 }
 
-bool TSniItem::HostRunningNow() {
-    if (!FBus.isConnected() || !FBus.interface()->isServiceRegistered(WatcherService)) return false;
-    QDBusMessage Ask = QDBusMessage::createMethodCall(WatcherService, WatcherPath, PropertiesInterface,
-                                                      QStringLiteral("Get"));
-    Ask << WatcherInterface << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage Answer = FBus.call(Ask, QDBus::Block, 1000);
-    if (Answer.type() != QDBusMessage::ReplyMessage || Answer.arguments().isEmpty()) return false;
-    return qvariant_cast<QDBusVariant>(Answer.arguments().constFirst()).variant().toBool();
-}
-
 void TSniItem::SetToolTip(const QString& Text) {
     if (Text == FToolTip) return;
     FToolTip = Text;

@@ -68,10 +68,6 @@ public:
     // or appears later. False without a session bus or when the name is
     // taken.
     bool Publish();
-    // Whether a watcher with a registered host runs now, asked of it at once
-    // (a short wait at most): the program's start decides by it whether the
-    // icon is shown by the item or in an XEmbed tray.
-    bool HostRunningNow();
     // Whether the item is registered with a watcher that has a host.
     bool Hosted() const { return FRegistered && FHostRegistered; }
 
