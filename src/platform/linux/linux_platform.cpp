@@ -165,13 +165,24 @@ void TLinuxPlatform::CreateMainViews() {
     FTray->Show();
     InstallFontSubstitutes();
     // The sound server is connected in the background; a missing one delays
-    // nothing.
+    // nothing. The main window's view is made when it is first shown: most
+    // days it never is, and its widgets, their fonts and their code would
+    // only sit in memory.
     FServices = CreateLinuxServices(*this);
-    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FProgram);
+}
+
+TQtMainWindow& TLinuxPlatform::MainWindowView() {
+    if (!FMainWindow) {
+        auto Window = std::make_unique<TQtMainWindow>(*this, *FProgram);
+        if (FPlaced) Window->PlaceAtStoredPosition();
+        FMainWindow = std::move(Window);
+    }
+    return static_cast<TQtMainWindow&>(*FMainWindow);
 }
 
 void TLinuxPlatform::PlaceMainWindow() {
-    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
+    FPlaced = true;
+    if (FMainWindow) static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
 }
 
 void TLinuxPlatform::CreateNoticeBarView() {
@@ -257,11 +268,12 @@ void TLinuxPlatform::ProcessMessages() {
 }
 
 void TLinuxPlatform::ShowMainWindow() {
-    if (!FMainWindow) return;
+    if (!FProgram) return;
     if (FAppMinimized) RestoreApplication();
-    FMainWindow->showNormal();
-    FMainWindow->raise();
-    FMainWindow->activateWindow();
+    QWidget& Window = MainWindowView();
+    Window.showNormal();
+    Window.raise();
+    Window.activateWindow();
 }
 
 void TLinuxPlatform::HideMainWindow() {

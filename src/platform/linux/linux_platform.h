@@ -20,6 +20,7 @@ class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
 class TClockTimer;
+class TQtMainWindow;
 class TXEmbedIcon;
 
 // The sound, hotkey and system services of the Linux program (its own files
@@ -148,7 +149,6 @@ public:
     // The program while it is alive, as what the shell and its services
     // report to.
     TProgramEvents* Events() const;
-    QWidget* MainWindow() const { return FMainWindow.get(); }
     TLinuxServices* Services() const { return FServices.get(); }
 
 private:
@@ -164,6 +164,8 @@ private:
     void ReleaseNoticeBarView() override;
     void ReleaseMainViews() override;
     QWidget* BoxOwner(TBoxOwner Owner) const;
+    // The main window's view, made at its first use.
+    TQtMainWindow& MainWindowView();
     // The clock timer, made at its first use: from then on a change of the
     // clock is reported too.
     TClockTimer& ClockTimer();
@@ -173,7 +175,9 @@ private:
     std::unique_ptr<QApplication> FApplication;
     TLinuxServicesPtr FServices;
     std::unique_ptr<TProgram> FProgram;
+    // Made when first shown; null until then.
     std::unique_ptr<QWidget> FMainWindow;
+    bool FPlaced = false; // the settings' place is known
     std::unique_ptr<TNoticeBarWindow> FBarWindow;
     std::unique_ptr<TLinuxTray> FTray;
     // The XEmbed icon, docked at start before the toolkit is set up, until

@@ -50,6 +50,12 @@ QFont ToQFont(const TFont& Font, bool Aliased) {
     Result.setItalic(Font.Italic);
     Result.setUnderline(Font.Underline);
     if (Aliased) Result.setStyleStrategy(QFont::NoAntialias);
+    // The face's own hinting, as Windows draws these texts (and crisp where
+    // they are drawn without smoothing). The desktop's light hinting would
+    // have FreeType's auto-hinter first measure a few dozen standard
+    // characters of a CJK face to learn its stems and heights: 2 MiB of the
+    // face's file paged in at the first text, kept for the program's life.
+    Result.setHintingPreference(QFont::PreferFullHinting);
     return Result;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/linux/sni_item.h"
 
+#include "resources/pictures.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
@@ -10,7 +12,6 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QImage>
 #include <QTimer>
 #include <QtEndian>
 
@@ -29,19 +30,16 @@ constexpr int NotchDelta = 120;
 // The program's icon at the sizes panels draw: 16 to 64 pixels.
 TSniPixmaps IconPictures() {
     TSniPixmaps Result;
-    for (const int Size : {16, 22, 24, 32, 48, 64}) {
-        QImage Image(QStringLiteral(":/tembrel/icons/%1.png").arg(Size));
-        if (Image.isNull()) continue;
-        Image = Image.convertToFormat(QImage::Format_ARGB32);
+    for (const int Size : ProgramIconSizes()) {
+        const TBitmap Icon = ProgramIcon(Size);
         TSniPixmap Pixmap;
-        Pixmap.Width = Image.width();
-        Pixmap.Height = Image.height();
-        Pixmap.Pixels.resize(static_cast<qsizetype>(Image.width()) * Image.height() * 4);
+        Pixmap.Width = Icon.Width;
+        Pixmap.Height = Icon.Height;
+        Pixmap.Pixels.resize(static_cast<qsizetype>(Icon.Pixels.size()) * 4);
         auto* Out = reinterpret_cast<uchar*>(Pixmap.Pixels.data());
-        for (int Y = 0; Y < Image.height(); ++Y) {
-            const auto* Row = reinterpret_cast<const quint32*>(Image.constScanLine(Y));
-            for (int X = 0; X < Image.width(); ++X, Out += 4)
-                qToBigEndian<quint32>(Row[X], Out);
+        for (const uint32_t Pixel : Icon.Pixels) {
+            qToBigEndian<quint32>(Pixel, Out);
+            Out += 4;
         }
         Result.append(Pixmap);
     }
