@@ -111,11 +111,6 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     FApplication = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("tembrel");
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs and buttons speak the program's language, whatever
-    // the desktop's.
-    auto* QtTexts = new QTranslator(FApplication.get());
-    if (QtTexts->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(QtTexts);
     // Qt's pixmap cache sweeps itself half a minute after each picture it
     // takes in, which would wake a program that is otherwise asleep. The few
     // small pictures drawn here (the tray icon at the tray's size among them)
@@ -171,8 +166,18 @@ void TLinuxPlatform::CreateMainViews() {
     FServices = CreateLinuxServices(*this);
 }
 
+void TLinuxPlatform::UseQtTranslations() {
+    if (FQtTexts) return;
+    // Qt's own dialogs and the native widgets' menus speak the program's
+    // language, whatever the desktop's. Loaded with the first of them.
+    FQtTexts = new QTranslator(FApplication.get());
+    if (FQtTexts->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(FQtTexts);
+}
+
 TQtMainWindow& TLinuxPlatform::MainWindowView() {
     if (!FMainWindow) {
+        UseQtTranslations();
         auto Window = std::make_unique<TQtMainWindow>(*this, *FProgram);
         if (FPlaced) Window->PlaceAtStoredPosition();
         FMainWindow = std::move(Window);

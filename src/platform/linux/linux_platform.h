@@ -20,6 +20,7 @@ class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
 class TClockTimer;
+class QTranslator;
 class TQtMainWindow;
 class TXEmbedIcon;
 
@@ -166,6 +167,9 @@ private:
     QWidget* BoxOwner(TBoxOwner Owner) const;
     // The main window's view, made at its first use.
     TQtMainWindow& MainWindowView();
+    // Qt's texts in the program's language, from the first window or dialog
+    // of Qt's own on.
+    void UseQtTranslations();
     // The clock timer, made at its first use: from then on a change of the
     // clock is reported too.
     TClockTimer& ClockTimer();
@@ -178,6 +182,7 @@ private:
     // Made when first shown; null until then.
     std::unique_ptr<QWidget> FMainWindow;
     bool FPlaced = false; // the settings' place is known
+    QTranslator* FQtTexts = nullptr; // owned by the application
     std::unique_ptr<TNoticeBarWindow> FBarWindow;
     std::unique_ptr<TLinuxTray> FTray;
     // The XEmbed icon, docked at start before the toolkit is set up, until

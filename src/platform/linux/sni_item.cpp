@@ -142,8 +142,7 @@ private:
 
 TSniItem::TSniItem(TSniHandlers Handlers, QObject* Parent)
     : QObject(Parent), FHandlers(std::move(Handlers)), FBus(QDBusConnection::sessionBus()),
-      FServiceName(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
-      FPictures(IconPictures()) {
+      FServiceName(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())) {
     qDBusRegisterMetaType<TSniPixmap>();
     qDBusRegisterMetaType<TSniPixmaps>();
     qDBusRegisterMetaType<TSniToolTip>();
@@ -182,6 +181,11 @@ bool TSniItem::Publish() {
                  QStringLiteral("StatusNotifierHostUnregistered"), this, SLOT(HostDisappeared()));
     if (FBus.interface()->isServiceRegistered(WatcherService)) WatcherAppeared();
     return true;
+}
+
+const TSniPixmaps& TSniItem::Pictures() const {
+    if (FPictures.isEmpty()) FPictures = IconPictures();
+    return FPictures;
 }
 
 void TSniItem::SetToolTip(const QString& Text) {

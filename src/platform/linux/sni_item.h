@@ -76,7 +76,8 @@ public:
     // ---- What the adaptor reads and is asked ------------------------------------
     QString Title() const { return FToolTip; }
     QString ToolTipText() const { return FToolTip; }
-    const TSniPixmaps& Pictures() const { return FPictures; }
+    // Made when a host first asks for them.
+    const TSniPixmaps& Pictures() const;
     void Activate();
     void ContextMenu(int X, int Y);
     void Scroll(int Delta, const QString& Orientation);
@@ -99,7 +100,7 @@ private:
     QDBusConnection FBus;
     QString FServiceName;
     QDBusServiceWatcher* FWatcher = nullptr;
-    TSniPixmaps FPictures;
+    mutable TSniPixmaps FPictures;
     QString FToolTip;
     bool FPublished = false;
     bool FRegistered = false;
