@@ -168,7 +168,10 @@ bool TSingleInstance::Claim(std::function<void()> OnShowRequest) {
     // Two starts at the same moment must not both become the first; a lock
     // held past the wait belongs to a start that hangs, and then the socket
     // alone decides.
-    TStartLock Lock(FPath + ".lock");
+    // Not the name of the lock file earlier versions made and removed again:
+    // they would take this file, which stays, for a lock held by a start
+    // that hangs, and wait for it.
+    TStartLock Lock(FPath + ".start-lock");
     if (!Lock.Held())
         std::fprintf(stderr, "tembrel: the single-instance lock is held by another start; going on.\n");
     if (AskRunningCopy(FPath)) return false;
