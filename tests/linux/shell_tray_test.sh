@@ -3,8 +3,8 @@
 # its tooltip under a resting mouse and steps the volume with the wheel; it
 # comes back when the tray host restarts, moves into a tray of another kind
 # (one with a 32-bit visual and a size of its own) and docks late when no
-# tray ran at start; a second start shows the first's main window and ends
-# with 0.
+# tray ran at start, and a hung session bus does not hold it up; a second
+# start shows the first's main window and ends with 0.
 # Usage: shell_tray_test.sh TEMBREL SCREENSHOT_FOLDER HOLD_KEY FAKE_XEMBED_TRAY
 set -u
 TEMBREL=$1 SHOTS=$2 FAKE_TRAY=$4
@@ -100,6 +100,29 @@ check "... over the tray's grey at the corner" \
 kill "$fake_pid"; wait "$fake_pid" 2>/dev/null
 desktop_tray_start
 check "and back into the tray host" desktop_wait 10 tray_icon
+
+# A session bus that takes connections and never answers (hung) holds the
+# icon up no longer than the start's one question to it is given.
+kill -TERM "$tembrel_pid"
+tembrel_wait_end 10
+python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(8)
+print("ready", flush=True)
+held = []
+while True:
+    held.append(s.accept()[0])
+' "$DESKTOP_DIR/hung-bus" >"$DESKTOP_DIR/hung-bus.out" 2>&1 &
+hung_pid=$!
+desktop_wait 5 grep -q ready "$DESKTOP_DIR/hung-bus.out"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$DESKTOP_DIR/hung-bus" "$TEMBREL" >/dev/null 2>&1 &
+hung_tembrel=$!
+check "with a hung session bus the icon still docks" desktop_wait 5 tray_icon
+kill -KILL "$hung_tembrel" "$hung_pid" 2>/dev/null; wait "$hung_tembrel" "$hung_pid" 2>/dev/null
+desktop_wait 5 sh -c '! xwininfo -root -tree | grep -q "(\"tembrel\" \"tembrel\")"'
+tembrel_start
 
 # A copy that crashed leaves its socket; the next start must not be blocked.
 tembrel_kill

@@ -113,8 +113,8 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's pixmap cache sweeps itself half a minute after each picture it
     // takes in, which would wake a program that is otherwise asleep. The few
-    // small pictures drawn here (the tray icon at the tray's size among them)
-    // are cheap to draw again.
+    // small pictures drawn here (the menu's among them) are cheap to draw
+    // again.
     QPixmapCache::setCacheLimit(0);
 
     FInstance->Serve();
