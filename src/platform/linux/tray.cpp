@@ -148,7 +148,10 @@ TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program, std::unique_
     FXEmbedIcon->SetDoubleClick(static_cast<uint32_t>(Hints->mouseDoubleClickInterval()),
                                 Hints->mouseDoubleClickDistance());
     FXEmbedEvents = std::make_unique<QSocketNotifier>(FXEmbedIcon->Descriptor(), QSocketNotifier::Read);
-    QObject::connect(FXEmbedEvents.get(), &QSocketNotifier::activated, [this] { FXEmbedIcon->ProcessEvents(); });
+    QObject::connect(FXEmbedEvents.get(), &QSocketNotifier::activated, [this] {
+        FXEmbedIcon->ProcessEvents();
+        if (FXEmbedIcon->Lost()) FXEmbedEvents->setEnabled(false);
+    });
     // Whatever came before the notifier existed.
     FXEmbedIcon->ProcessEvents();
 }

@@ -172,6 +172,10 @@ int TXEmbedIcon::Descriptor() const {
     return xcb_get_file_descriptor(FConnection);
 }
 
+bool TXEmbedIcon::Lost() const {
+    return xcb_connection_has_error(FConnection) != 0;
+}
+
 void TXEmbedIcon::FollowTray(uint32_t Tray) {
     FTray = Tray;
     if (!FTray) return;
@@ -293,7 +297,7 @@ bool TXEmbedIcon::WaitUntilPainted(int TimeoutMs) {
     const TClock::time_point End = TClock::now() + std::chrono::milliseconds(TimeoutMs);
     for (;;) {
         ProcessEvents();
-        if (FPainted || !FWindow || xcb_connection_has_error(FConnection)) return FPainted;
+        if (FPainted || !FWindow || Lost()) return FPainted;
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - TClock::now()).count();
         if (Left <= 0) return false;
         pollfd Wait{Descriptor(), POLLIN, 0};

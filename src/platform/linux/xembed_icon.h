@@ -62,6 +62,9 @@ public:
     // Handles the server's events until the icon is docked and painted, or
     // TimeoutMs has passed; true when it is painted.
     bool WaitUntilPainted(int TimeoutMs);
+    // Whether the connection to the display is lost (the server ended): the
+    // descriptor then stays readable with nothing to handle.
+    bool Lost() const;
 
 private:
     explicit TXEmbedIcon(xcb_connection_t* Connection, int ScreenNumber);
