@@ -2,9 +2,10 @@
  * server in the environment.
  *
  *   probe dock TIMEOUT_MS PROGRAM [ARGS...]
- *       starts PROGRAM and prints its pid and the milliseconds from the start
- *       until a window of it sits inside the system tray ("pid ms"); -1 on
- *       time-out. The program is left running.
+ *       starts PROGRAM and prints its pid, the milliseconds from the start
+ *       until a window of it sits inside the system tray, and until that
+ *       window shows a picture (more than one colour) ("pid docked painted");
+ *       -1 on time-out. The program is left running.
  *   probe key-sink KEY RUNS
  *       RUNS times: sets the default sink to 30 %, presses KEY through XTest
  *       and prints the milliseconds until the sound server reports a change
@@ -71,18 +72,35 @@ static XID Owner(Display* D, Window W) {
     return W & ~D->resource_mask;
 }
 
-/* A window of another client than the tray's (and ours) below Top. */
-static int HasForeignWindow(Display* D, Window Top, XID TrayClient) {
+/* A window of another client than the tray's (and ours) below Top, or 0. */
+static Window ForeignWindow(Display* D, Window Top, XID TrayClient) {
     Window Root, Parent, *Children = NULL;
     unsigned Count = 0;
     if (!XQueryTree(D, Top, &Root, &Parent, &Children, &Count)) return 0;
-    int Found = 0;
+    Window Found = 0;
     for (unsigned I = 0; I < Count && !Found; ++I) {
         const XID Client = Owner(D, Children[I]);
-        Found = (Client != TrayClient && Client != D->resource_base) || HasForeignWindow(D, Children[I], TrayClient);
+        Found = Client != TrayClient && Client != D->resource_base ? Children[I]
+                                                                   : ForeignWindow(D, Children[I], TrayClient);
     }
     if (Children) XFree(Children);
     return Found;
+}
+
+/* Whether the window shows more than one colour: a picture, not yet only
+ * the background it was given. */
+static int ShowsPicture(Display* D, Window W) {
+    XWindowAttributes A;
+    if (!XGetWindowAttributes(D, W, &A) || A.map_state != IsViewable || A.width < 2 || A.height < 2) return 0;
+    XImage* Image = XGetImage(D, W, 0, 0, (unsigned)A.width, (unsigned)A.height, AllPlanes, ZPixmap);
+    if (!Image) return 0;
+    const unsigned long First = XGetPixel(Image, 0, 0);
+    int Picture = 0;
+    for (int Y = 0; Y < A.height && !Picture; ++Y)
+        for (int X = 0; X < A.width && !Picture; ++X)
+            Picture = XGetPixel(Image, X, Y) != First;
+    XDestroyImage(Image);
+    return Picture;
 }
 
 static int Dock(int Argc, char** Argv) {
@@ -110,22 +128,28 @@ static int Dock(int Argc, char** Argv) {
         execvp(Argv[3], Argv + 3);
         _exit(127);
     }
-    double Docked = -1;
-    while (NowMs() - Start < Timeout) {
-        int Found = 0;
+    double Docked = -1, Painted = -1;
+    Window Icon = 0;
+    while (NowMs() - Start < Timeout && !Icon) {
         Window R, P, *Tops = NULL;
         unsigned Count = 0;
         if (XQueryTree(D, Root, &R, &P, &Tops, &Count))
-            for (unsigned I = 0; I < Count && !Found; ++I)
-                Found = Owner(D, Tops[I]) == TrayClient && HasForeignWindow(D, Tops[I], TrayClient);
+            for (unsigned I = 0; I < Count && !Icon; ++I)
+                if (Owner(D, Tops[I]) == TrayClient) Icon = ForeignWindow(D, Tops[I], TrayClient);
         if (Tops) XFree(Tops);
-        if (Found) {
+        if (Icon)
             Docked = NowMs() - Start;
+        else
+            SleepMs(1);
+    }
+    while (Icon && NowMs() - Start < Timeout) {
+        if (ShowsPicture(D, Icon)) {
+            Painted = NowMs() - Start;
             break;
         }
         SleepMs(1);
     }
-    printf("%d %.1f\n", (int)Pid, Docked);
+    printf("%d %.1f %.1f\n", (int)Pid, Docked, Painted);
     return Docked < 0;
 }
 

@@ -32,6 +32,27 @@ const TBitmap& ProgramPicture(int Id) {
     return Pictures()[static_cast<std::size_t>(Id)];
 }
 
+std::vector<int> ProgramIconSizes() {
+    std::vector<int> Result;
+    for (const TPictureData& Data : ProgramIconData)
+        Result.push_back(Data.Width);
+    return Result;
+}
+
+TBitmap ProgramIcon(int Size) {
+    if (Size < 1) return {};
+    // Shrinking keeps the drawing's lines; growing blurs them, so only the
+    // largest picture is ever grown.
+    const TPictureData* Source = &ProgramIconData[ProgramIconCount - 1];
+    for (const TPictureData& Data : ProgramIconData)
+        if (Data.Width >= Size) {
+            Source = &Data;
+            break;
+        }
+    const TBitmap Drawn = MakeBitmap(*Source);
+    return Drawn.Width == Size ? Drawn : ScaledBitmap(Drawn, Size, Size);
+}
+
 std::vector<TBitmap> MenuPictures() {
     std::vector<TBitmap> Result;
     for (const TPictureData& Data : MenuPictureData)

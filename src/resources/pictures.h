@@ -18,3 +18,11 @@ const TBitmap& ProgramPicture(int Id);
 
 // The thirty 16 x 16 pictures of the tray menu's image list.
 std::vector<TBitmap> MenuPictures();
+
+// The sizes the program icon is drawn at for trays and panels (16, 22, 24,
+// 32, 48 and 64 pixels square), smallest first.
+std::vector<int> ProgramIconSizes();
+// The program icon Size pixels square: the picture drawn for that size, else
+// the next larger one (the largest, above it) scaled to it. Empty for a size
+// below 1.
+TBitmap ProgramIcon(int Size);

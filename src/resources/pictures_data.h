@@ -11,7 +11,10 @@ struct TPictureData {
 };
 
 constexpr int MenuPictureCount = 30;
+constexpr int ProgramIconCount = 6;
 
 // In the order of TPictureId.
 extern const TPictureData ProgramPictureData[PictureCount];
 extern const TPictureData MenuPictureData[MenuPictureCount];
+// The program icon as drawn for each size a tray draws it at, smallest first.
+extern const TPictureData ProgramIconData[ProgramIconCount];

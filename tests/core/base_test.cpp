@@ -1,3 +1,4 @@
+#include "base/bitmap.h"
 #include "base/color.h"
 #include "base/date_time.h"
 #include "base/errors.h"
@@ -110,4 +111,33 @@ TEST(ColorNotation, ReadsNamesWithoutCaseAndNumbers) {
             EXPECT_EQ(Error.what(), std::string("'") + Bad + "' is not a valid integer value");
         }
     }
+}
+
+TEST(ScaledBitmap, AveragesTheCoveredAreaWithoutDarkeningByClearPixels) {
+    auto Bitmap = [](int Width, int Height, std::vector<uint32_t> Pixels) {
+        return TBitmap{Width, Height, std::move(Pixels)};
+    };
+    const uint32_t Red = 0xFFFF0000, Clear = 0x00000000, Black = 0xFF000000, White = 0xFFFFFFFF;
+    const struct {
+        const char* What;
+        TBitmap Source;
+        int Width, Height;
+        std::vector<uint32_t> Expected;
+    } Cases[] = {
+        {"the same size keeps every pixel", Bitmap(2, 1, {Red, Clear}), 2, 1, {Red, Clear}},
+        {"half clear gives half alpha in the pure colour", Bitmap(2, 2, {Red, Clear, Clear, Red}), 1, 1,
+         {0x80FF0000}},
+        {"a clear area stays clear", Bitmap(2, 1, {Clear, Clear}), 1, 1, {Clear}},
+        {"a third of a cell counts a third", Bitmap(3, 1, {Black, White, Black}), 2, 1, {0xFF555555, 0xFF555555}},
+        {"growing repeats the pixel", Bitmap(1, 1, {Red}), 3, 2, {Red, Red, Red, Red, Red, Red}},
+        {"each side on its own", Bitmap(2, 2, {Black, White, Black, White}), 1, 2, {0xFF808080, 0xFF808080}},
+    };
+    for (const auto& Case : Cases) {
+        const TBitmap Scaled = ScaledBitmap(Case.Source, Case.Width, Case.Height);
+        EXPECT_EQ(Scaled.Width, Case.Width) << Case.What;
+        EXPECT_EQ(Scaled.Height, Case.Height) << Case.What;
+        EXPECT_EQ(Scaled.Pixels, Case.Expected) << Case.What;
+    }
+    EXPECT_TRUE(ScaledBitmap(Bitmap(1, 1, {Red}), 0, 4).Empty());
+    EXPECT_TRUE(ScaledBitmap(TBitmap{}, 4, 4).Empty());
 }

@@ -44,6 +44,33 @@ TEST(Pictures, BadgeIsRoundWithABlueRimAndAWhiteCentre) {
     }
 }
 
+TEST(Pictures, TheTrayIconIsTheDrawingForItsSizeOrTheNextLargerOneScaled) {
+    ASSERT_EQ(ProgramIconSizes(), (std::vector<int>{16, 22, 24, 32, 48, 64}));
+    EXPECT_EQ(ProgramIcon(16).Pixels, ProgramPicture(PictureProgramIcon16).Pixels);
+    EXPECT_EQ(ProgramIcon(32).Pixels, ProgramPicture(PictureProgramIcon32).Pixels);
+    std::set<std::vector<uint32_t>> Drawings;
+    for (int Size : {12, 16, 20, 22, 24, 26, 32, 40, 48, 64, 96}) {
+        const TBitmap Icon = ProgramIcon(Size);
+        ASSERT_EQ(Icon.Width, Size);
+        ASSERT_EQ(Icon.Height, Size);
+        ASSERT_EQ(Icon.Pixels.size(), static_cast<std::size_t>(Size * Size));
+        // Round, with the white centre beside the figure, at every size.
+        EXPECT_EQ(Alpha(Icon.Pixel(0, 0)), 0u) << Size;
+        EXPECT_EQ(Alpha(Icon.Pixel(Size - 1, Size - 1)), 0u) << Size;
+        EXPECT_EQ(Alpha(Icon.Pixel(Size / 2, Size / 32 + 1)), 255u) << Size;
+        const uint32_t Centre = Icon.Pixel(Size * 9 / 32, Size / 2);
+        EXPECT_GT(Red(Centre), 230) << Size << std::hex << " " << Centre;
+        Drawings.insert(Icon.Pixels);
+    }
+    // 20 is the drawing of 22 made smaller, not a blown-up 16.
+    const TBitmap Twenty = ProgramIcon(20);
+    EXPECT_NE(Twenty.Pixels, ScaledBitmap(ProgramIcon(16), 20, 20).Pixels);
+    EXPECT_EQ(Twenty.Pixels, ScaledBitmap(ProgramIcon(22), 20, 20).Pixels);
+    EXPECT_EQ(ProgramIcon(96).Pixels, ScaledBitmap(ProgramIcon(64), 96, 96).Pixels);
+    EXPECT_EQ(Drawings.size(), 11u);
+    EXPECT_TRUE(ProgramIcon(0).Empty());
+}
+
 TEST(Pictures, GlyphsAndTheThirtyMenuPicturesAreDistinctSixteenPixelPictures) {
     std::set<std::vector<uint32_t>> Seen;
     for (int Id : {GlyphOpenFolder, GlyphTextColor, GlyphFrameColor}) {

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The main window: the designed client area, a click on each tab shows its
+# The main window: it opens at the place the settings keep, with the designed
+# client area; a click on each tab shows its
 # page (a screenshot of each), a hint shows over a button and over the whole
 # server list (a native widget), Tab and the arrow keys reach the channel
 # switch, the close button hides the window and a second start shows it again.
@@ -39,11 +40,14 @@ window_shot() {
     convert "$DESKTOP_DIR/full.png" -crop "${3}x${4}+${1}+${2}" +repage "$5"
 }
 
+mkdir -p "$XDG_CONFIG_HOME/tembrel"
+printf '[Window]\r\nleft=150\r\ntop=120\r\n' >"$XDG_CONFIG_HOME/tembrel/tembrel.ini"
 tembrel_start
 check "with no tray the main window shows" desktop_wait 10 main_window
 win=$(main_window)
 set -- $(window_geometry "$win")
 wx=$1 wy=$2
+check "it opens at its stored place ($wx, $wy)" test "$wx $wy" = "150 120"
 check "the client area is 440 x 243" test "$3 $4" = "440 243"
 
 # The tabs' middles along the strip at the top (the tab painter's layout).

@@ -3,9 +3,15 @@
 #include <cstddef>
 #include <iterator>
 
-// Each file goes into the read-only data as it is, between two symbols.
+// Each file goes into the read-only data as it is, between two symbols. The
+// sounds have a section of their own that starts and ends on a 64 KiB
+// boundary: the kernel maps the pages around each one the program touches,
+// in windows of that size, and data that lay beside the sounds would bring
+// them into memory for nothing until the talking clock speaks.
+#define TEMBREL_SOUNDS_SECTION ".pushsection .rodata.tembrel_sounds, \"a\"\n"
+asm(TEMBREL_SOUNDS_SECTION ".balign 65536\n.popsection\n");
 #define TEMBREL_SOUND(Symbol, File)                                                                       \
-    asm(".pushsection .rodata\n"                                                                         \
+    asm(TEMBREL_SOUNDS_SECTION                                                                          \
         ".global tembrel_sound_" #Symbol "\n"                                                            \
         "tembrel_sound_" #Symbol ":\n"                                                                   \
         ".incbin \"" TEMBREL_SOUNDS_DIR "/" File "\"\n"                                                  \
@@ -24,6 +30,7 @@
     X(min, "MIN.wav") X(ripe, "RIPE.wav")
 
 TEMBREL_SOUNDS(TEMBREL_SOUND)
+asm(TEMBREL_SOUNDS_SECTION ".balign 65536\n.popsection\n");
 
 namespace {
 

@@ -107,15 +107,18 @@ QWidget* TLinuxPlatform::BoxOwner(TBoxOwner Owner) const {
 }
 
 void TLinuxPlatform::ShowException(const std::string& Text) {
+    UseQtTranslations();
     RunBox(BoxOwner(TBoxOwner::Application), QMessageBox::Critical, BoxCaption, Text, false);
 }
 
 void TLinuxPlatform::ShowPlainMessage(const std::string& Text) {
+    UseQtTranslations();
     RunBox(BoxOwner(TBoxOwner::Application), QMessageBox::NoIcon, BoxCaption, Text, false);
 }
 
 TBoxAnswer TLinuxPlatform::AskMessage(const std::string& Text, const std::string& Caption, TBoxKind Kind,
                                       TBoxOwner Owner) {
+    UseQtTranslations();
     QWidget* OwnerWindow = BoxOwner(Owner);
     const bool Question = Kind == TBoxKind::Question;
     // Ownerless: the program's windows stay usable while it is open.
@@ -124,6 +127,7 @@ TBoxAnswer TLinuxPlatform::AskMessage(const std::string& Text, const std::string
 }
 
 bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
+    UseQtTranslations();
     const QColor Chosen = QColorDialog::getColor(ToQColor(Color), FMainWindow.get());
     if (!Chosen.isValid()) return false;
     Color = RGBColor(Chosen.red(), Chosen.green(), Chosen.blue());
@@ -131,6 +135,7 @@ bool TLinuxPlatform::ChooseColorDialog(TColor& Color) {
 }
 
 bool TLinuxPlatform::ChooseOpenFile(const std::string& Filter, std::string& FileName) {
+    UseQtTranslations();
     const QString Chosen =
         QFileDialog::getOpenFileName(FMainWindow.get(), QString(), QString(), QtFilter(Filter));
     if (Chosen.isEmpty()) return false;
@@ -159,6 +164,7 @@ void TLinuxPlatform::ShellOpen(const std::string& File) {
 }
 
 void TLinuxPlatform::ShowAboutBox(const std::string& Title, const std::string& Text) {
+    UseQtTranslations();
     QString Body = ToQString(Text);
     Body.replace('\r', '\n');
     // Titled as the system's own About box is: "关于" and the name.

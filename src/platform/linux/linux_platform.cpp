@@ -9,6 +9,8 @@
 #include "platform/linux/signal_watcher.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/tray.h"
+#include "platform/linux/tray_host.h"
+#include "platform/linux/xembed_icon.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/settings_location.h"
 #include "program/program.h"
@@ -25,9 +27,6 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-#include <xcb/xcb.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,19 +35,10 @@
 
 namespace {
 
-// Whether the X display named by DISPLAY can be opened.
-bool DisplayReachable() {
-    Display* Dpy = XOpenDisplay(nullptr);
-    if (!Dpy) return false;
-    XCloseDisplay(Dpy);
-    return true;
-}
-
-// Sends what is queued for the X server now, not when the loop next waits.
-void FlushDisplay() {
-    if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (X11->connection()) xcb_flush(X11->connection());
-}
+// How long the start waits for the watcher's answer, and for the tray to take
+// the icon in and show it, before it goes on without.
+const int HostLookupMs = 1000;
+const int FirstPaintMs = 50;
 
 // The program whose end has not yet run, for EndWithoutDisplay.
 TLinuxPlatform* RunningProgram = nullptr;
@@ -90,7 +80,11 @@ int TLinuxPlatform::Run(int argc, char** argv) {
     // The tray icon, the bar's shape and the global keys are X11 features; a
     // Wayland session runs the program through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !DisplayReachable()) {
+    // The icon's own connection to the display is the program's first: it
+    // tells whether there is a display at all.
+    const bool OnX11 = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    if (OnX11) FXEmbedIcon = TXEmbedIcon::Connect();
+    if (OnX11 && !FXEmbedIcon) {
         const char* Name = std::getenv("DISPLAY");
         if (Name && *Name)
             std::fprintf(stderr,
@@ -101,22 +95,29 @@ int TLinuxPlatform::Run(int argc, char** argv) {
                          "tembrel: no X display (DISPLAY is not set); Tembrel needs a graphical session.\n");
         return 1;
     }
+    // The icon first: after the check for a running copy (which must never
+    // see an icon of this start), before the toolkit is loaded and set up.
+    // Where a panel hosts status notifier items the icon is the item, made
+    // with the toolkit below; otherwise this connection docks a window of its
+    // own in the XEmbed tray and paints it when the tray shows it.
+    FInstance = std::make_unique<TSingleInstance>();
+    if (!FInstance->Claim([this] { DeliverRestoreRequest(); })) return 0;
+    FHostAtStart = StatusNotifierHostRunning(HostLookupMs);
+    if (FXEmbedIcon && !FHostAtStart) {
+        FXEmbedIcon->Show();
+        FXEmbedIcon->WaitUntilPainted(FirstPaintMs);
+    }
+
     FApplication = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("tembrel");
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's own dialogs and buttons speak the program's language, whatever
-    // the desktop's.
-    auto* QtTexts = new QTranslator(FApplication.get());
-    if (QtTexts->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(QtTexts);
     // Qt's pixmap cache sweeps itself half a minute after each picture it
     // takes in, which would wake a program that is otherwise asleep. The few
-    // small pictures drawn here (the tray icon at the tray's size among them)
-    // are cheap to draw again.
+    // small pictures drawn here (the menu's among them) are cheap to draw
+    // again.
     QPixmapCache::setCacheLimit(0);
 
-    FInstance = std::make_unique<TSingleInstance>();
-    if (!FInstance->Claim([this] { DeliverRestoreRequest(); })) return 0;
+    FInstance->Serve();
 
     FSignals = std::make_unique<TSignalWatcher>([this](int) { RequestExit(); });
     // The session manager asks before the session ends: the settings are
@@ -153,19 +154,40 @@ int TLinuxPlatform::Run(int argc, char** argv) {
 // ---- Start and end, in the program's order --------------------------------------
 
 void TLinuxPlatform::CreateMainViews() {
-    // The tray icon comes first: the tray docks it while the rest is set up.
-    FTray = std::make_unique<TLinuxTray>(*this, *FProgram);
+    // The tray icon comes first: docked already where the tray is XEmbed,
+    // published now where it is a status notifier item.
+    FTray = std::make_unique<TLinuxTray>(*this, *FProgram, std::move(FXEmbedIcon), FHostAtStart);
     FTray->Show();
-    FlushDisplay();
     InstallFontSubstitutes();
     // The sound server is connected in the background; a missing one delays
-    // nothing.
+    // nothing. The main window's view is made when it is first shown: most
+    // days it never is, and its widgets, their fonts and their code would
+    // only sit in memory.
     FServices = CreateLinuxServices(*this);
-    FMainWindow = std::make_unique<TQtMainWindow>(*this, *FProgram);
+}
+
+void TLinuxPlatform::UseQtTranslations() {
+    if (FQtTexts) return;
+    // Qt's own dialogs and the native widgets' menus speak the program's
+    // language, whatever the desktop's. Loaded with the first of them.
+    FQtTexts = new QTranslator(FApplication.get());
+    if (FQtTexts->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(FQtTexts);
+}
+
+TQtMainWindow& TLinuxPlatform::MainWindowView() {
+    if (!FMainWindow) {
+        UseQtTranslations();
+        auto Window = std::make_unique<TQtMainWindow>(*this, *FProgram);
+        if (FPlaced) Window->PlaceAtStoredPosition();
+        FMainWindow = std::move(Window);
+    }
+    return static_cast<TQtMainWindow&>(*FMainWindow);
 }
 
 void TLinuxPlatform::PlaceMainWindow() {
-    static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
+    FPlaced = true;
+    if (FMainWindow) static_cast<TQtMainWindow*>(FMainWindow.get())->PlaceAtStoredPosition();
 }
 
 void TLinuxPlatform::CreateNoticeBarView() {
@@ -251,11 +273,12 @@ void TLinuxPlatform::ProcessMessages() {
 }
 
 void TLinuxPlatform::ShowMainWindow() {
-    if (!FMainWindow) return;
+    if (!FProgram) return;
     if (FAppMinimized) RestoreApplication();
-    FMainWindow->showNormal();
-    FMainWindow->raise();
-    FMainWindow->activateWindow();
+    QWidget& Window = MainWindowView();
+    Window.showNormal();
+    Window.raise();
+    Window.activateWindow();
 }
 
 void TLinuxPlatform::HideMainWindow() {

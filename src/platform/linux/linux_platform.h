@@ -20,6 +20,9 @@ class TNoticeBarWindow;
 class TSingleInstance;
 class TSignalWatcher;
 class TClockTimer;
+class QTranslator;
+class TQtMainWindow;
+class TXEmbedIcon;
 
 // The sound, hotkey and system services of the Linux program (its own files
 // define them); made once the application object exists, gone after the
@@ -155,7 +158,6 @@ public:
     // The program while it is alive, as what the shell and its services
     // report to.
     TProgramEvents* Events() const;
-    QWidget* MainWindow() const { return FMainWindow.get(); }
     TLinuxServices* Services() const { return FServices.get(); }
 
 private:
@@ -171,6 +173,11 @@ private:
     void ReleaseNoticeBarView() override;
     void ReleaseMainViews() override;
     QWidget* BoxOwner(TBoxOwner Owner) const;
+    // The main window's view, made at its first use.
+    TQtMainWindow& MainWindowView();
+    // Qt's texts in the program's language, from the first window or dialog
+    // of Qt's own on.
+    void UseQtTranslations();
     // The clock timer, made at its first use: from then on a change of the
     // clock is reported too.
     TClockTimer& ClockTimer();
@@ -180,9 +187,17 @@ private:
     std::unique_ptr<QApplication> FApplication;
     TLinuxServicesPtr FServices;
     std::unique_ptr<TProgram> FProgram;
+    // Made when first shown; null until then.
     std::unique_ptr<QWidget> FMainWindow;
+    bool FPlaced = false; // the settings' place is known
+    QTranslator* FQtTexts = nullptr; // owned by the application
     std::unique_ptr<TNoticeBarWindow> FBarWindow;
     std::unique_ptr<TLinuxTray> FTray;
+    // The XEmbed icon, docked at start before the toolkit is set up, until
+    // the tray takes it over; and whether a panel hosted status notifier
+    // items then.
+    std::unique_ptr<TXEmbedIcon> FXEmbedIcon;
+    bool FHostAtStart = false;
     std::unique_ptr<TSingleInstance> FInstance;
     std::unique_ptr<TSignalWatcher> FSignals;
     std::unique_ptr<TClockTimer> FClockTimer;

@@ -5,7 +5,6 @@
 #include "ui/notify_bar/notice_bar_painter.h"
 #include "ui/notify_bar/showMsgUnit.h"
 
-#include <QBitmap>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,6 +14,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <vector>
 
 namespace {
 
@@ -90,13 +93,39 @@ void TNoticeBarWindow::Render() {
         TQtCanvas Canvas(Painter, true);
         PaintNoticeBar(FBar, Canvas);
     }
-    // The X Shape extension cuts away every pixel of the key colour. (Qt's
-    // "in" mask sets the bit for the colour, and a set bit of a bitmap made
-    // from an image is a transparent pixel.)
-    setMask(QBitmap::fromImage(FImage.createMaskFromColor(ToQColor(NoticeBarKeyColor).rgb(), Qt::MaskInColor)));
+    CutToShape();
     const QString Title = ToQString(FBar.RxLabelInfo.Caption());
     if (windowTitle() != Title) setWindowTitle(Title);
     update();
+}
+
+void TNoticeBarWindow::CutToShape() {
+    // The X Shape extension cuts away every pixel of the key colour. It is
+    // set on the native window here rather than through QWidget::setMask:
+    // Qt would also clip its own painting to the shape, and a picture drawn
+    // through the hundreds of rectangles of a text's outline is handed to a
+    // pool of threads (eight, started at the first notice and woken at each
+    // one), where one plain copy of the bar's rectangle takes less time.
+    auto* X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->display()) return;
+    Display* Dpy = X11->display();
+    const QRgb Key = ToQColor(NoticeBarKeyColor).rgb();
+    const int W = FImage.width(), H = FImage.height();
+    // One bit a pixel, set where the bar shows, rows whole bytes, the first
+    // pixel in the lowest bit.
+    const int RowBytes = (W + 7) / 8;
+    std::vector<char> Bits(static_cast<std::size_t>(RowBytes) * H, 0);
+    for (int Y = 0; Y < H; ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(FImage.constScanLine(Y));
+        char* Out = Bits.data() + static_cast<std::size_t>(Y) * RowBytes;
+        for (int X = 0; X < W; ++X)
+            if ((Line[X] & 0xFFFFFF) != (Key & 0xFFFFFF)) Out[X / 8] = static_cast<char>(Out[X / 8] | (1 << (X % 8)));
+    }
+    const auto Window = static_cast<::Window>(winId());
+    const Pixmap Shape = XCreateBitmapFromData(Dpy, Window, Bits.data(), static_cast<unsigned>(W),
+                                               static_cast<unsigned>(H));
+    XShapeCombineMask(Dpy, Window, ShapeBounding, 0, 0, Shape, ShapeSet);
+    XFreePixmap(Dpy, Shape);
 }
 
 void TNoticeBarWindow::paintEvent(QPaintEvent*) {

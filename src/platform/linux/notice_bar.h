@@ -26,6 +26,8 @@ private:
     // Paints the model into FImage and cuts the window to what is not the key
     // colour; the name follows the notice.
     void Render();
+    // Cuts the window to what FImage shows that is not the key colour.
+    void CutToShape();
     // Tells window managers that the bar is a notification, kept out of
     // taskbars and pagers.
     void MarkAsNotification();

@@ -2,6 +2,7 @@
 
 #include "base/system_colors.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPolygon>
 
@@ -31,9 +32,12 @@ void InstallFontSubstitutes() {
         QFont::insertSubstitutions(QString::fromUtf8(Face), Chinese);
     for (const char* Face : {"Tahoma", "Arial", "MS Sans Serif", "Segoe UI", "Verdana"})
         QFont::insertSubstitutions(QString::fromUtf8(Face), Latin);
-    // Loading a CJK face takes a while the first time: done now, not when the
-    // first notice is due.
-    QFontMetrics(ToQFont(TFont())).horizontalAdvance(QString::fromUtf8("左声道"));
+    // Reading the system's font configuration and listing its fonts takes a
+    // while (several milliseconds): done now, not when the first notice is due.
+    // The faces themselves are opened at the first text that needs them: a
+    // CJK face opens in about a millisecond, but its code and pages would
+    // stay resident (2.7 MiB) through all the days no notice is given.
+    QFontDatabase::families();
 }
 
 QFont ToQFont(const TFont& Font, bool Aliased) {
@@ -50,6 +54,12 @@ QFont ToQFont(const TFont& Font, bool Aliased) {
     Result.setItalic(Font.Italic);
     Result.setUnderline(Font.Underline);
     if (Aliased) Result.setStyleStrategy(QFont::NoAntialias);
+    // The face's own hinting, as Windows draws these texts (and crisp where
+    // they are drawn without smoothing). The desktop's light hinting would
+    // have FreeType's auto-hinter first measure a few dozen standard
+    // characters of a CJK face to learn its stems and heights: 2 MiB of the
+    // face's file paged in at the first text, kept for the program's life.
+    Result.setHintingPreference(QFont::PreferFullHinting);
     return Result;
 }
 

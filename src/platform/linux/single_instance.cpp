@@ -1,12 +1,13 @@
 #include "platform/linux/single_instance.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -76,6 +77,38 @@ bool AskRunningCopy(const QString& Path) {
     return Reached;
 }
 
+// The lock that lets one start at a time decide whether it is the first. The
+// system frees it when its holder ends, however it ends, so nothing stale is
+// ever left to be judged; the file stays, as removing it would let a waiting
+// start and a new one lock different files.
+class TStartLock {
+public:
+    explicit TStartLock(const QString& Path)
+        : FFile(open(QFile::encodeName(Path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+        if (FFile < 0) return;
+        for (int Waited = 0; Waited <= LockWaitMs; Waited += LockPollMs) {
+            if (flock(FFile, LOCK_EX | LOCK_NB) == 0) {
+                FHeld = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            usleep(LockPollMs * 1000);
+        }
+    }
+    ~TStartLock() {
+        if (FFile >= 0) close(FFile); // frees the lock
+    }
+    TStartLock(const TStartLock&) = delete;
+    TStartLock& operator=(const TStartLock&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    static constexpr int LockWaitMs = 5000;
+    static constexpr int LockPollMs = 10;
+    int FFile;
+    bool FHeld = false;
+};
+
 bool SameUser(int Socket) {
     ucred Peer{};
     socklen_t Size = sizeof Peer;
@@ -135,18 +168,31 @@ bool TSingleInstance::Claim(std::function<void()> OnShowRequest) {
     // Two starts at the same moment must not both become the first; a lock
     // held past the wait belongs to a start that hangs, and then the socket
     // alone decides.
-    QLockFile Lock(FPath + ".lock");
-    if (!Lock.tryLock(5000))
+    // Not the name of the lock file earlier versions made and removed again:
+    // they would take this file, which stays, for a lock held by a start
+    // that hangs, and wait for it.
+    TStartLock Lock(FPath + ".start-lock");
+    if (!Lock.Held())
         std::fprintf(stderr, "tembrel: the single-instance lock is held by another start; going on.\n");
     if (AskRunningCopy(FPath)) return false;
     FOnShowRequest = std::move(OnShowRequest);
     // Nobody answers: whatever is at the path was left by a copy that ended.
     unlink(QFile::encodeName(FPath).constData());
-    Listen();
+    Bind();
     return true;
 }
 
+void TSingleInstance::Serve() {
+    if (FPath.isEmpty()) return;
+    Watch();
+}
+
 void TSingleInstance::Listen() {
+    Bind();
+    Watch();
+}
+
+bool TSingleInstance::Bind() {
     FRelisten = false;
     FNotifier.reset();
     if (FSocket >= 0) close(FSocket);
@@ -164,10 +210,17 @@ void TSingleInstance::Listen() {
         umask(Mask);
     }
     if (!Ok) {
-        // Without the socket the program still runs; a later start then runs
-        // too. Tried again later, in case the folder comes back.
         if (FSocket >= 0) close(FSocket);
         FSocket = -1;
+    }
+    return Ok;
+}
+
+void TSingleInstance::Watch() {
+    if (FSocket < 0) {
+        // Without the socket the program still runs; a later start then runs
+        // too. Tried again later, in case the folder comes back.
+        FRelisten = true;
         FRetry.setInterval(AcceptRetryMs * 25);
         FRetry.start();
         return;

@@ -25,14 +25,21 @@ public:
     static QString SocketPath();
 
     // True when this process is the first; false when a running copy was
-    // reached and asked to show itself. OnShowRequest runs for each later
-    // start while this process runs.
+    // reached and asked to show itself. Needs no application object: the
+    // check comes before the toolkit is set up. A later start that comes
+    // before Serve waits in the socket's queue.
     bool Claim(std::function<void()> OnShowRequest);
+    // From the event loop on: OnShowRequest runs for each later start while
+    // this process runs.
+    void Serve();
 
 private:
     struct TPeer;
 
+    // Binds and listens on the socket; false when it cannot be had.
+    bool Bind();
     void Listen();
+    void Watch();
     void AcceptPending();
     void ReadPeer(TPeer& Peer);
     void DropPeer(TPeer& Peer);

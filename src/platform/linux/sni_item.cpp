@@ -1,5 +1,7 @@
 #include "platform/linux/sni_item.h"
 
+#include "resources/pictures.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
@@ -10,7 +12,6 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QImage>
 #include <QTimer>
 #include <QtEndian>
 
@@ -29,19 +30,16 @@ constexpr int NotchDelta = 120;
 // The program's icon at the sizes panels draw: 16 to 64 pixels.
 TSniPixmaps IconPictures() {
     TSniPixmaps Result;
-    for (const int Size : {16, 22, 24, 32, 48, 64}) {
-        QImage Image(QStringLiteral(":/tembrel/icons/%1.png").arg(Size));
-        if (Image.isNull()) continue;
-        Image = Image.convertToFormat(QImage::Format_ARGB32);
+    for (const int Size : ProgramIconSizes()) {
+        const TBitmap Icon = ProgramIcon(Size);
         TSniPixmap Pixmap;
-        Pixmap.Width = Image.width();
-        Pixmap.Height = Image.height();
-        Pixmap.Pixels.resize(static_cast<qsizetype>(Image.width()) * Image.height() * 4);
+        Pixmap.Width = Icon.Width;
+        Pixmap.Height = Icon.Height;
+        Pixmap.Pixels.resize(static_cast<qsizetype>(Icon.Pixels.size()) * 4);
         auto* Out = reinterpret_cast<uchar*>(Pixmap.Pixels.data());
-        for (int Y = 0; Y < Image.height(); ++Y) {
-            const auto* Row = reinterpret_cast<const quint32*>(Image.constScanLine(Y));
-            for (int X = 0; X < Image.width(); ++X, Out += 4)
-                qToBigEndian<quint32>(Row[X], Out);
+        for (const uint32_t Pixel : Icon.Pixels) {
+            qToBigEndian<quint32>(Pixel, Out);
+            Out += 4;
         }
         Result.append(Pixmap);
     }
@@ -144,8 +142,7 @@ private:
 
 TSniItem::TSniItem(TSniHandlers Handlers, QObject* Parent)
     : QObject(Parent), FHandlers(std::move(Handlers)), FBus(QDBusConnection::sessionBus()),
-      FServiceName(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
-      FPictures(IconPictures()) {
+      FServiceName(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())) {
     qDBusRegisterMetaType<TSniPixmap>();
     qDBusRegisterMetaType<TSniPixmaps>();
     qDBusRegisterMetaType<TSniToolTip>();
@@ -186,14 +183,9 @@ bool TSniItem::Publish() {
     return true;
 }
 
-bool TSniItem::HostRunningNow() {
-    if (!FBus.isConnected() || !FBus.interface()->isServiceRegistered(WatcherService)) return false;
-    QDBusMessage Ask = QDBusMessage::createMethodCall(WatcherService, WatcherPath, PropertiesInterface,
-                                                      QStringLiteral("Get"));
-    Ask << WatcherInterface << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage Answer = FBus.call(Ask, QDBus::Block, 1000);
-    if (Answer.type() != QDBusMessage::ReplyMessage || Answer.arguments().isEmpty()) return false;
-    return qvariant_cast<QDBusVariant>(Answer.arguments().constFirst()).variant().toBool();
+const TSniPixmaps& TSniItem::Pictures() const {
+    if (FPictures.isEmpty()) FPictures = IconPictures();
+    return FPictures;
 }
 
 void TSniItem::SetToolTip(const QString& Text) {

@@ -68,10 +68,6 @@ public:
     // or appears later. False without a session bus or when the name is
     // taken.
     bool Publish();
-    // Whether a watcher with a registered host runs now, asked of it at once
-    // (a short wait at most): the program's start decides by it whether the
-    // icon is shown by the item or in an XEmbed tray.
-    bool HostRunningNow();
     // Whether the item is registered with a watcher that has a host.
     bool Hosted() const { return FRegistered && FHostRegistered; }
 
@@ -80,7 +76,8 @@ public:
     // ---- What the adaptor reads and is asked ------------------------------------
     QString Title() const { return FToolTip; }
     QString ToolTipText() const { return FToolTip; }
-    const TSniPixmaps& Pictures() const { return FPictures; }
+    // Made when a host first asks for them.
+    const TSniPixmaps& Pictures() const;
     void Activate();
     void ContextMenu(int X, int Y);
     void Scroll(int Delta, const QString& Orientation);
@@ -103,7 +100,7 @@ private:
     QDBusConnection FBus;
     QString FServiceName;
     QDBusServiceWatcher* FWatcher = nullptr;
-    TSniPixmaps FPictures;
+    mutable TSniPixmaps FPictures;
     QString FToolTip;
     bool FPublished = false;
     bool FRegistered = false;

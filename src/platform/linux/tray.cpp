@@ -3,10 +3,12 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/qt_canvas.h"
 #include "platform/linux/sni_item.h"
+#include "platform/linux/xembed_icon.h"
 #include "program/program.h"
 #include "resources/pictures.h"
 #include "ui/menus/kxAlterMenu.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,8 +16,10 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QStyleHints>
 #include <QStyleOptionMenuItem>
-#include <QSystemTrayIcon>
+#include <QToolTip>
 
 #include <map>
 
@@ -110,7 +114,9 @@ public:
 
 } // namespace
 
-TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program) : FPlatform(Platform), FProgram(Program) {
+TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program, std::unique_ptr<TXEmbedIcon> XEmbedIcon,
+                       bool HostAtStart)
+    : FPlatform(Platform), FProgram(Program), FXEmbedIcon(std::move(XEmbedIcon)), FHostAtStart(HostAtStart) {
     TSniHandlers Handlers;
     // A click on the item does what the double click does in an XEmbed tray.
     Handlers.Activated = [this] { FPlatform.Guarded([this] { FProgram.TrayDoubleClicked(); }); };
@@ -121,59 +127,69 @@ TLinuxTray::TLinuxTray(TLinuxPlatform& Platform, TProgram& Program) : FPlatform(
     Handlers.HostedChanged = [this] { FollowHost(); };
     FItem = std::make_unique<TSniItem>(std::move(Handlers));
     FItem->SetToolTip(ToQString(Program.TrayHint()));
+
+    FToolTipWait.setSingleShot(true);
+    QObject::connect(&FToolTipWait, &QTimer::timeout,
+                     [this] { QToolTip::showText(QCursor::pos(), ToQString(FProgram.TrayHint())); });
+    if (!FXEmbedIcon) return;
+    // What the icon reports acts from the event loop, as the item's calls do:
+    // a menu held open never runs inside the icon's own event handling.
+    TXEmbedHandlers Icon;
+    Icon.DoubleClicked = [this] {
+        QTimer::singleShot(0, [this] { FPlatform.Guarded([this] { FProgram.TrayDoubleClicked(); }); });
+    };
+    Icon.MenuRequested = [this](int X, int Y) { QTimer::singleShot(0, [this, X, Y] { PopupMenu(QPoint(X, Y)); }); };
+    Icon.WheelTurned = [this](int Notches) {
+        QTimer::singleShot(0, [this, Notches] { FPlatform.Guarded([&] { FProgram.TrayWheelTurned(Notches); }); });
+    };
+    Icon.PointerOver = [this](bool Over) { PointerOver(Over); };
+    FXEmbedIcon->SetHandlers(std::move(Icon));
+    const QStyleHints* Hints = QGuiApplication::styleHints();
+    FXEmbedIcon->SetDoubleClick(static_cast<uint32_t>(Hints->mouseDoubleClickInterval()),
+                                Hints->mouseDoubleClickDistance());
+    FXEmbedEvents = std::make_unique<QSocketNotifier>(FXEmbedIcon->Descriptor(), QSocketNotifier::Read);
+    QObject::connect(FXEmbedEvents.get(), &QSocketNotifier::activated, [this] {
+        FXEmbedIcon->ProcessEvents();
+        if (FXEmbedIcon->Lost()) FXEmbedEvents->setEnabled(false);
+    });
+    // Whatever came before the notifier existed.
+    FXEmbedIcon->ProcessEvents();
 }
 
 TLinuxTray::~TLinuxTray() = default;
 
 void TLinuxTray::Show() {
     FShown = true;
-    // A host that runs now takes the item; otherwise the XEmbed tray shows
-    // the icon, and a host that appears later takes it over.
-    FHostAtStart = FItem->HostRunningNow();
+    // A host that ran at start takes the item; otherwise the XEmbed tray
+    // shows the icon (docked already at start), and a host that appears later
+    // takes it over.
     FItem->Publish();
-    if (!FHostAtStart) ShowXEmbedIcon();
+    if (!FHostAtStart && FXEmbedIcon) FXEmbedIcon->Show();
 }
 
 bool TLinuxTray::Available() {
     if (FItem->Hosted() || FHostAtStart) return true;
-    return FXEmbedIcon && QSystemTrayIcon::isSystemTrayAvailable();
+    return FXEmbedIcon && FXEmbedIcon->TrayRunning();
 }
 
 void TLinuxTray::FollowHost() {
     if (!FShown) return;
     if (FItem->Hosted()) {
-        if (FXEmbedIcon) FXEmbedIcon->hide();
+        if (FXEmbedIcon) FXEmbedIcon->Hide();
+        PointerOver(false);
     } else {
         FHostAtStart = false;
-        ShowXEmbedIcon();
+        if (FXEmbedIcon) FXEmbedIcon->Show();
     }
 }
 
-void TLinuxTray::ShowXEmbedIcon() {
-    if (!FXEmbedIcon) {
-        FXEmbedIcon = std::make_unique<QSystemTrayIcon>();
-        QIcon Icon;
-        Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon16))));
-        Icon.addPixmap(QPixmap::fromImage(ToQImage(ProgramPicture(PictureProgramIcon32))));
-        FXEmbedIcon->setIcon(Icon);
-        FXEmbedIcon->setToolTip(ToQString(FProgram.TrayHint()));
-        QObject::connect(FXEmbedIcon.get(), &QSystemTrayIcon::activated,
-                         [this](QSystemTrayIcon::ActivationReason Reason) {
-                             switch (Reason) {
-                             case QSystemTrayIcon::Context:
-                                 PopupMenu();
-                                 break;
-                             case QSystemTrayIcon::DoubleClick:
-                                 FProgram.TrayDoubleClicked();
-                                 break;
-                             default:
-                                 break;
-                             }
-                         });
+void TLinuxTray::PointerOver(bool Over) {
+    if (Over) {
+        FToolTipWait.start(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+        return;
     }
-    // Qt docks the icon again by itself in a tray that appears later or is
-    // restarted (it follows the tray's MANAGER announcements): no polling.
-    FXEmbedIcon->show();
+    FToolTipWait.stop();
+    QToolTip::hideText();
 }
 
 std::unique_ptr<QMenu> TLinuxTray::BuildMenu() {

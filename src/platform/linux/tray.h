@@ -2,23 +2,28 @@
 // The tray icon and its menu, in the system's look or the flat one painted by
 // the menu painter. The icon is a status notifier item where the desktop's
 // panel hosts those (KDE Plasma, GNOME with its AppIndicator extension, Xfce),
-// else an XEmbed icon in a system tray (Qt's tray icon, which docks again by
-// itself in a tray that appears or restarts).
+// else an XEmbed icon in a system tray (a window of the program's own, which
+// docks again by itself in a tray that appears or restarts).
 #include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
 class QMenu;
+class QSocketNotifier;
 class QStyle;
-class QSystemTrayIcon;
 class TSniItem;
 class TLinuxPlatform;
 class TProgram;
 class TMenuItem;
+class TXEmbedIcon;
 
 class TLinuxTray {
 public:
-    TLinuxTray(TLinuxPlatform& Platform, TProgram& Program);
+    // Takes over the XEmbed icon the start made (null without an X display)
+    // and whether a panel hosted status notifier items then.
+    TLinuxTray(TLinuxPlatform& Platform, TProgram& Program, std::unique_ptr<TXEmbedIcon> XEmbedIcon,
+               bool HostAtStart);
     ~TLinuxTray();
 
     // Shows the icon; where no tray runs yet, it docks when one appears.
@@ -35,13 +40,14 @@ private:
     // The XEmbed icon shows exactly while no status notifier host holds the
     // item, so that a desktop with both never shows the icon twice.
     void FollowHost();
-    void ShowXEmbedIcon();
+    // The pointer on the XEmbed icon: its tooltip shows after a rest.
+    void PointerOver(bool Over);
     TLinuxPlatform& FPlatform;
     TProgram& FProgram;
     std::unique_ptr<TSniItem> FItem;
-    // Made only when needed: Qt decides once, on making it, whether it docks
-    // over XEmbed or publishes its own item, and it must never be the latter.
-    std::unique_ptr<QSystemTrayIcon> FXEmbedIcon;
+    std::unique_ptr<TXEmbedIcon> FXEmbedIcon;
+    std::unique_ptr<QSocketNotifier> FXEmbedEvents;
+    QTimer FToolTipWait;
     // Shown once: the item's news of a host is not followed before that.
     bool FShown = false;
     bool FHostAtStart = false;
