@@ -52,4 +52,7 @@ if(TARGET tembrel)
            COMMAND sh ${TEMBREL_SERVICES_TESTS_DIR}/services_ears_test.sh $<TARGET_FILE:tembrel>)
   set_tests_properties(linux_services_sound_pipewire linux_services_focus_pipewire linux_services_ears_pipewire
                        PROPERTIES TIMEOUT 240 ENVIRONMENT TEMBREL_TEST_SOUND_SERVER=pipewire)
+  set_property(TEST linux_services_sound linux_services_ears linux_services_sound_pipewire
+               linux_services_ears_pipewire APPEND PROPERTY ENVIRONMENT
+               TEMBREL_KEYBOARD_TAKEN=$<TARGET_FILE:keyboard_taken>)
 endif()

@@ -83,8 +83,12 @@ open_tray_menu() {
   xdotool mousemove "$menu_x" "$menu_y" click 3
   desktop_wait 5 menu_window || return 1
   # The menu takes the keyboard only after its window is mapped: a key sent
-  # at once would go to whatever had it before.
-  sleep 0.3
+  # before would go to whatever had it, which a loaded machine shows.
+  if [ -n "${TEMBREL_KEYBOARD_TAKEN:-}" ]; then
+    desktop_wait 5 "$TEMBREL_KEYBOARD_TAKEN"
+  else
+    sleep 0.3
+  fi
 }
 
 # The open popup menu: a visible override-redirect top-level window of the
