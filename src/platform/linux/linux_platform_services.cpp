@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -45,15 +44,11 @@ private:
 struct TLinuxServices {
     explicit TLinuxServices(TLinuxPlatform& Platform);
     ~TLinuxServices();
-    // From the sound server's thread: the program hears of the change once
-    // the loop runs; reports that come meanwhile ride along.
-    void PostSoundNews();
+    // The sound output's news, from the event loop after the handler in
+    // which it was seen.
+    void SoundNews();
 
     TLinuxPlatform& FPlatform;
-    // Receives on the GUI thread what the sound server's thread reports; it
-    // outlives the sound output, whose thread may report until it ends.
-    QObject FSoundNews;
-    std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
     std::unique_ptr<TX11Hotkeys> FHotkeys;
     std::unique_ptr<THotKeyFilter> FFilter;
@@ -69,7 +64,7 @@ struct TLinuxServices {
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
-    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { PostSoundNews(); }),
+    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { SoundNews(); }),
       FSession(QDBusConnection::systemBus(), [](const timespec& Utc) { return clock_settime(CLOCK_REALTIME, &Utc); }),
       FDiscs([this](TDiscEvent Event) {
           FPlatform.DeliverDeviceChange(Event == TDiscEvent::Inserted ? TDeviceChange::Arrived
@@ -108,16 +103,9 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     }
 }
 
-void TLinuxServices::PostSoundNews() {
-    if (FSoundNewsPosted.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        &FSoundNews,
-        [this] {
-            FSoundNewsPosted = false;
-            TProgramEvents* Program = FPlatform.Events();
-            if (Program) FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
-        },
-        Qt::QueuedConnection);
+void TLinuxServices::SoundNews() {
+    if (TProgramEvents* Program = FPlatform.Events())
+        FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
 }
 
 TLinuxServices::~TLinuxServices() {

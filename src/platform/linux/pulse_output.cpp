@@ -1,17 +1,19 @@
 #include "platform/linux/pulse_output.h"
 
 #include "platform/linux/embedded_sounds.h"
+#include "platform/linux/qt_pulse_loop.h"
 #include "base/errors.h"
 #include "sound/volume_word.h"
 #include "sound/wave_decode.h"
 
 #include <pulse/pulseaudio.h>
 
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <list>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -19,6 +21,8 @@ namespace {
 constexpr int RetryMs = 500;
 // How often a wait looks at its time limit and whether it is cut short.
 constexpr int WaitTickMs = 50;
+
+using TSteady = std::chrono::steady_clock;
 constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
 
 std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
@@ -66,16 +70,18 @@ void SpreadWord(const std::vector<TChannelSide>& Sides, uint32_t Word, pa_cvolum
         Volume.values[I] = VolumeOfLevel(LevelFromScalar(Scalars[I]));
 }
 
-// Holds the threaded main loop's lock for one scope.
+// One call of the output. Everything runs on the GUI thread, so there is no
+// lock to take; what the call queued for the server is sent as it ends, so
+// that a write goes out at once and not when the event loop next turns.
 class TLoopLock {
 public:
-    explicit TLoopLock(pa_threaded_mainloop* Loop) : FLoop(Loop) { pa_threaded_mainloop_lock(FLoop); }
-    ~TLoopLock() { pa_threaded_mainloop_unlock(FLoop); }
+    explicit TLoopLock(TQtPulseLoop& Loop) : FLoop(Loop) {}
+    ~TLoopLock() { FLoop.Flush(); }
     TLoopLock(const TLoopLock&) = delete;
     TLoopLock& operator=(const TLoopLock&) = delete;
 
 private:
-    pa_threaded_mainloop* FLoop;
+    TQtPulseLoop& FLoop;
 };
 
 } // namespace
@@ -92,8 +98,9 @@ struct TPlayback {
 };
 
 struct TPulseOutput::TState {
-    pa_threaded_mainloop* Loop = nullptr;
-    pa_mainloop_api* Api = nullptr;
+    // First made, last gone: every event of the connection is the loop's.
+    TQtPulseLoop Loop;
+    pa_mainloop_api* Api = Loop.Api();
     pa_context* Context = nullptr;
     std::string Name, Server;
     pa_time_event* Retry = nullptr;
@@ -113,6 +120,11 @@ struct TPulseOutput::TState {
     uint64_t WriteSeq = 0;
     std::function<void()> Changed;
     uint32_t Changes = 0;
+    // Changed runs from the event loop, after the handler or the wait in
+    // which the change was seen; changes seen meanwhile ride along.
+    QObject Reporter;
+    bool ReportPosted = false;
+    void Report();
 
     std::unique_ptr<TPlayback> Async;
     std::function<bool()> CutShort;
@@ -131,7 +143,8 @@ struct TPulseOutput::TState {
     std::list<TSinkQuery> Queries;
 
     // Wakes a wait for the server (WaitFor, AwaitStart): what it waits for
-    // may have come.
+    // may have come. A wait serves the connection itself on this thread and
+    // looks again after every event it served, so no one needs signalling.
     void Wake();
     void Connect();
     void LimitStart();
@@ -217,8 +230,18 @@ std::string RecordValue(const std::string& Record, const std::string& Key) {
 
 } // namespace
 
-void TPulseOutput::TState::Wake() {
-    pa_threaded_mainloop_signal(Loop, 0);
+void TPulseOutput::TState::Wake() {}
+
+void TPulseOutput::TState::Report() {
+    if (!Changed || ReportPosted) return;
+    ReportPosted = true;
+    QMetaObject::invokeMethod(
+        &Reporter,
+        [this] {
+            ReportPosted = false;
+            Changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void TPulseOutput::TState::Connect() {
@@ -285,8 +308,9 @@ void TPulseOutput::TState::EndStart() {
 }
 
 void TPulseOutput::TState::AwaitStart() {
+    // StartLimit ends it within StartWaitMs.
     while (Starting)
-        pa_threaded_mainloop_wait(Loop);
+        Loop.Serve(TSteady::now() + std::chrono::milliseconds(WaitTickMs));
 }
 
 void TPulseOutput::TState::ScheduleRetry() {
@@ -391,7 +415,7 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     Wake();
     if (News) {
         ++Changes;
-        if (Changed) Changed();
+        Report();
     }
 }
 
@@ -435,21 +459,7 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
 }
 
 TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done, int64_t LimitMs) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
-    // A tick on the server's thread wakes the wait while the server is silent.
-    timeval When;
-    pa_gettimeofday(&When);
-    pa_timeval_add(&When, WaitTickMs * PA_USEC_PER_MSEC);
-    pa_time_event* Tick = Api->time_new(
-        Api, &When,
-        [](pa_mainloop_api* A, pa_time_event* Event, const timeval*, void* User) {
-            timeval Next;
-            pa_gettimeofday(&Next);
-            pa_timeval_add(&Next, WaitTickMs * PA_USEC_PER_MSEC);
-            A->time_restart(Event, &Next);
-            static_cast<TState*>(User)->Wake();
-        },
-        this);
+    const auto Until = TSteady::now() + std::chrono::milliseconds(LimitMs);
     TWaitEnd End;
     for (;;) {
         if (Done()) {
@@ -464,13 +474,15 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function
             End = TWaitEnd::CutShort;
             break;
         }
-        if (std::chrono::steady_clock::now() >= Until) {
+        const auto Now = TSteady::now();
+        if (Now >= Until) {
             End = TWaitEnd::TimedOut;
             break;
         }
-        pa_threaded_mainloop_wait(Loop);
+        // Only the connection's own events are served: the program is in the
+        // middle of a handler, which Qt's event loop must not interrupt.
+        Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
     }
-    if (Tick) Api->time_free(Tick);
     return End;
 }
 
@@ -519,14 +531,9 @@ TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, s
     F->Name = Name;
     F->Server = Server;
     F->Changed = std::move(Changed);
-    F->Loop = pa_threaded_mainloop_new();
-    F->Api = pa_threaded_mainloop_get_api(F->Loop);
-    {
-        TLoopLock Lock(F->Loop);
-        F->LimitStart();
-        F->Connect();
-    }
-    pa_threaded_mainloop_start(F->Loop);
+    TLoopLock Lock(F->Loop);
+    F->LimitStart();
+    F->Connect();
 }
 
 TPulseOutput::~TPulseOutput() {
@@ -546,17 +553,18 @@ TPulseOutput::~TPulseOutput() {
             F->Context = nullptr;
         }
     }
-    pa_threaded_mainloop_stop(F->Loop);
-    pa_threaded_mainloop_free(F->Loop);
 }
 
 bool TPulseOutput::WaitReady(int TimeoutMs) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        if (Ready()) return true;
-        if (std::chrono::steady_clock::now() >= Until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto Until = TSteady::now() + std::chrono::milliseconds(TimeoutMs);
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    while (!(F->Connected && F->SinkKnown)) {
+        const auto Now = TSteady::now();
+        if (Now >= Until) return false;
+        F->Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
     }
+    return true;
 }
 
 bool TPulseOutput::Ready() {
