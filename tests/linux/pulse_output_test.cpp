@@ -4,14 +4,11 @@
 // program's would: between the calls, while they wait for what comes.
 #include "platform/linux/pulse_output.h"
 
+#include "event_loop.h"
 #include "sound/routing_keeper.h"
 #include "sound/volume_word.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -36,29 +33,10 @@ std::string Capture(const std::string& Command) {
     return Out;
 }
 
-// The program's event loop, run for Ms: the output's sockets and timers are
-// served and its reports delivered.
-void Spin(int Ms) {
-    QEventLoop Loop;
-    QTimer::singleShot(Ms, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
-
-// Runs the event loop until Done holds or two seconds passed.
-template <class TDone> bool SpinUntil(TDone Done) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!Done() && std::chrono::steady_clock::now() < Deadline)
-        Spin(2);
-    return Done();
-}
-
 class PulseOutput : public testing::Test {
 protected:
     void SetUp() override {
-        static int Argc = 1;
-        static char Name[] = "pulse_output_test";
-        static char* Argv[] = {Name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(Argc, Argv);
+        EnsureApplication();
         char Template[] = "/tmp/tembrel-pulse-XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         FDir = Template;

@@ -1,8 +1,8 @@
 // The Linux program's sound, key, session and clock-setting
 // services: the sound server's default sink, the global keys (the desktop's
-// shortcuts portal in a Wayland session, else X11 key grabs) and XTEST input
-// on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
-// on the system bus.
+// shortcuts portal in a Wayland session, else X11 key grabs on a connection
+// of their own), XTEST input on Qt's own X connection, keep-awake, the CD
+// drive, and logind and timedated on the system bus.
 #include "platform/linux/cd_drive.h"
 #include "platform/linux/keep_awake.h"
 #include "platform/linux/linux_platform.h"
@@ -10,36 +10,20 @@
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
 #include "platform/linux/signal_watcher.h"
-#include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
+#include "platform/linux/x11_key_reader.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 
-namespace {
-
-// Hands the events of Qt's X connection to the hotkeys first.
-class THotKeyFilter : public QAbstractNativeEventFilter {
-public:
-    explicit THotKeyFilter(TX11Hotkeys& Hotkeys) : FHotkeys(Hotkeys) {}
-    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-        return Type == "xcb_generic_event_t" && FHotkeys.HandleEvent(static_cast<xcb_generic_event_t*>(Message));
-    }
-
-private:
-    TX11Hotkeys& FHotkeys;
-};
-
-} // namespace
+#include <X11/Xlib.h> // after Qt's headers: its macros clash with Qt's names
 
 struct TLinuxServices {
     explicit TLinuxServices(TLinuxPlatform& Platform);
@@ -50,8 +34,7 @@ struct TLinuxServices {
 
     TLinuxPlatform& FPlatform;
     TPulseOutput FSound;
-    std::unique_ptr<TX11Hotkeys> FHotkeys;
-    std::unique_ptr<THotKeyFilter> FFilter;
+    std::unique_ptr<TX11KeyReader> FKeys;
     // In a Wayland session, until it fails: the keys then fall back to the
     // grabs.
     std::unique_ptr<TPortalShortcuts> FPortal;
@@ -76,12 +59,12 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
     if (Connection) {
         const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-        FHotkeys = std::make_unique<TX11Hotkeys>(Connection, Root, [this](int, const TKeyCombination& Combination) {
-            // Handled after the event that brought it, as any queued event.
-            QTimer::singleShot(0, qApp, [this, Combination] { FPlatform.DeliverKeyCombination(Combination); });
-        });
-        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys);
-        QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
+        // The press is acted on as it is read, on this thread: nothing hands
+        // it on, from Qt's X thread or through a queued event.
+        FKeys = std::make_unique<TX11KeyReader>(
+            XDisplayString(X11->display()),
+            [this](int, const TKeyCombination& Combination) { FPlatform.DeliverKeyCombination(Combination); });
+        if (!FKeys->Connected()) FKeys.reset();
         FInput = std::make_unique<TX11Input>(Connection, Root);
     }
     // Grabs made through XWayland hear keys only while an X11 program has
@@ -108,8 +91,10 @@ void TLinuxServices::SoundNews() {
         FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
 }
 
-TLinuxServices::~TLinuxServices() {
-    if (FFilter) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
+TLinuxServices::~TLinuxServices() = default;
+
+void ReadPressedKeys(TLinuxServices& Services) {
+    if (Services.FKeys) Services.FKeys->Read();
 }
 
 TLinuxServicesPtr CreateLinuxServices(TLinuxPlatform& Platform) {
@@ -175,12 +160,12 @@ bool TLinuxPlatform::HoldKeyCombination(int Number, const TKeyCombination& Combi
         FServices->FPortal->Hold(Number, Combination);
         return true;
     }
-    return FServices->FHotkeys && FServices->FHotkeys->Register(Number, Combination);
+    return FServices->FKeys && FServices->FKeys->Register(Number, Combination);
 }
 
 void TLinuxPlatform::FreeKeyCombination(int Number) {
     if (FServices->FPortal && !FServices->FPortal->Failed()) FServices->FPortal->Free(Number);
-    if (FServices->FHotkeys) FServices->FHotkeys->Unregister(Number);
+    if (FServices->FKeys) FServices->FKeys->Unregister(Number);
 }
 
 void TLinuxPlatform::DescribeKeyCombination(int Number, const std::string& Description) {
