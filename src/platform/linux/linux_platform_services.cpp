@@ -181,7 +181,12 @@ void TLinuxPlatform::MoveCdDoor(TCdDoor Door) {
 }
 
 void TLinuxPlatform::PressKey(TKey Key) {
-    if (FServices->FInput) FServices->FInput->Key(Key);
+    if (!FServices->FInput) return;
+    // The keys go to the focused program only once the X server has let the
+    // keyboard go, which a hotkey's press asked for on the keys' own
+    // connection: those requests are carried out first.
+    if (FServices->FKeys) FServices->FKeys->Sync();
+    FServices->FInput->Key(Key);
 }
 
 void TLinuxPlatform::KeepAwake(bool On) {

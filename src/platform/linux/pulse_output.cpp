@@ -75,8 +75,8 @@ void SpreadWord(const std::vector<TChannelSide>& Sides, uint32_t Word, pa_cvolum
 // that a write goes out at once and not when the event loop next turns.
 class TLoopLock {
 public:
-    explicit TLoopLock(TQtPulseLoop& Loop) : FLoop(Loop) {}
-    ~TLoopLock() { FLoop.Flush(); }
+    explicit TLoopLock(TQtPulseLoop& Loop) : FLoop(Loop) { FLoop.BeginCall(); }
+    ~TLoopLock() { FLoop.EndCall(); }
     TLoopLock(const TLoopLock&) = delete;
     TLoopLock& operator=(const TLoopLock&) = delete;
 

@@ -373,10 +373,14 @@ pa_mainloop_api* TQtPulseLoop::Api() {
     return &F->Api;
 }
 
-void TQtPulseLoop::Flush() {
+void TQtPulseLoop::BeginCall() {
     F->Enter();
+}
+
+void TQtPulseLoop::EndCall() {
     F->Leave();
 }
+
 
 void TQtPulseLoop::Serve(std::chrono::steady_clock::time_point Until) {
     F->Serve(Until);

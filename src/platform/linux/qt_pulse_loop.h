@@ -5,7 +5,7 @@
 //
 // The server's sockets are watched by socket notifiers, its timers by one Qt
 // timer, and its deferred work (libpulse queues each packet it sends that
-// way) runs as soon as the event or the call that queued it ends: Flush.
+// way) runs as soon as the event or the call that queued it ends.
 //
 // A synchronous call (the program waits for an answer in the middle of a
 // handler) must not run Qt's event loop, which would run other handlers and
@@ -25,9 +25,13 @@ public:
 
     pa_mainloop_api* Api();
 
-    // Runs the deferred events now: what libpulse queued is sent before this
-    // returns, not when the event loop next turns.
-    void Flush();
+    // A call into libpulse from outside its events (a method of the output)
+    // lies between these: the events it frees and the timers it sets take
+    // effect at its end, where the deferred events run, so that what it
+    // queued is sent before it returns, not when the event loop next turns.
+    // Calls may nest.
+    void BeginCall();
+    void EndCall();
     // Waits until a socket of this loop is ready, one of its timers is due or
     // Until has come, and serves what is then ready (deferred events
     // included). Qt's event loop does not run meanwhile.

@@ -39,6 +39,12 @@ void TX11KeyReader::Unregister(int Number) {
     TakeQueued();
 }
 
+void TX11KeyReader::Sync() {
+    if (!FHotkeys) return;
+    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+    TakeQueued();
+}
+
 void TX11KeyReader::Read() {
     if (!FHotkeys) return;
     for (;;) {

@@ -33,6 +33,10 @@ public:
     // bring events along, which are read then too.
     bool Register(int Number, const TKeyCombination& Combination);
     void Unregister(int Number);
+    // Returns once the X server has carried out what was sent here, the
+    // keyboard let go at a press among it: input faked on another connection
+    // after this reaches the focused program, not this one's grab.
+    void Sync();
     // Handles what the X server has sent so far. The event loop calls it
     // when the connection has something to read; a caller that keeps the
     // event loop from running (a sound being heard) calls it between its
