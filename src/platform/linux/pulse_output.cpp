@@ -21,9 +21,9 @@ namespace {
 constexpr int RetryMs = 500;
 // How often a wait looks at its time limit and whether it is cut short.
 constexpr int WaitTickMs = 50;
+constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
 
 using TSteady = std::chrono::steady_clock;
-constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
 
 std::vector<TChannelSide> SidesOfMap(const pa_channel_map& Map) {
     std::vector<TChannelSide> Sides;

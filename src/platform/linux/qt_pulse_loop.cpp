@@ -89,7 +89,8 @@ struct TQtPulseLoop::TImpl {
     std::vector<std::unique_ptr<pa_io_event>> Ios;
     std::vector<std::unique_ptr<pa_time_event>> Times;
     std::vector<std::unique_ptr<pa_defer_event>> Defers;
-    // Events being served; a freed event is kept until this is 0 again.
+    // Calls and dispatches under way; a freed event is kept until this is 0
+    // again.
     int Depth = 0;
     bool Sweeping = false;
     // A notifier's own signal may be what ends its event: it is deleted only
@@ -111,8 +112,9 @@ struct TQtPulseLoop::TImpl {
         if (--Depth == 0) Sweep();
         Rearm();
     }
-    // Outside a dispatch a change takes effect at once.
-    void Changed() {
+    // An event added, freed, armed or enabled: outside a call or a dispatch
+    // this takes effect at once.
+    void EventChanged() {
         if (Depth > 0) return;
         Sweep();
         Rearm();
@@ -297,7 +299,7 @@ TQtPulseLoop::TImpl::TImpl() {
     Api.io_free = [](pa_io_event* E) {
         E->Dead = true;
         E->Loop->Watch(E);
-        E->Loop->Changed();
+        E->Loop->EventChanged();
     };
     Api.io_set_destroy = [](pa_io_event* E, pa_io_event_destroy_cb_t Destroy) { E->Destroy = Destroy; };
 
@@ -314,7 +316,7 @@ TQtPulseLoop::TImpl::TImpl() {
             E->When = SteadyOf(*Tv);
         }
         L->Times.push_back(std::move(E));
-        L->Changed();
+        L->EventChanged();
         return L->Times.back().get();
     };
     Api.time_restart = [](pa_time_event* E, const timeval* Tv) {
@@ -323,11 +325,11 @@ TQtPulseLoop::TImpl::TImpl() {
             E->Tv = *Tv;
             E->When = SteadyOf(*Tv);
         }
-        E->Loop->Changed();
+        E->Loop->EventChanged();
     };
     Api.time_free = [](pa_time_event* E) {
         E->Dead = true;
-        E->Loop->Changed();
+        E->Loop->EventChanged();
     };
     Api.time_set_destroy = [](pa_time_event* E, pa_time_event_destroy_cb_t Destroy) { E->Destroy = Destroy; };
 
@@ -338,16 +340,16 @@ TQtPulseLoop::TImpl::TImpl() {
         E->Callback = Callback;
         E->User = User;
         L->Defers.push_back(std::move(E));
-        L->Changed();
+        L->EventChanged();
         return L->Defers.back().get();
     };
     Api.defer_enable = [](pa_defer_event* E, int On) {
         E->Enabled = On != 0;
-        E->Loop->Changed();
+        E->Loop->EventChanged();
     };
     Api.defer_free = [](pa_defer_event* E) {
         E->Dead = true;
-        E->Loop->Changed();
+        E->Loop->EventChanged();
     };
     Api.defer_set_destroy = [](pa_defer_event* E, pa_defer_event_destroy_cb_t Destroy) {
         E->Destroy = Destroy;
