@@ -359,7 +359,7 @@ TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
     ASSERT_EQ(std::system(("kill -STOP " + Pid).c_str()), 0);
     // A write is sent and not waited for: a key acts at once.
     auto Start = steady_clock::now();
-    EXPECT_EQ(FOutput->WriteWord(655 * 50), SoundOk);
+    EXPECT_TRUE(Write(655 * 40));
     EXPECT_LT(steady_clock::now() - Start, milliseconds(50));
     Start = steady_clock::now();
     EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
@@ -377,8 +377,11 @@ TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
     ASSERT_TRUE(FOutput->WaitReady(3000));
     AnswerReport();
     EXPECT_TRUE(FOutput->Play(Wave(8000, 800), true));
-    WaitForVolumes({Percent(50), 0});
-    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(50), 0})) << "the routing kept";
+    // The level is the last one the server took before it was dropped.
+    const std::vector<uint32_t> Kept = SinkVolumes();
+    ASSERT_EQ(Kept.size(), 2u);
+    EXPECT_TRUE(Kept[0] == Percent(40) || Kept[0] == Percent(50)) << Kept[0];
+    EXPECT_EQ(Kept[1], 0u) << "the routing kept";
 }
 
 // The program's end asked for by a signal: a sound being heard stops early.

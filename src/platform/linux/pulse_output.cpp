@@ -420,6 +420,11 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
 }
 
 bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
+    // The sink holds what this client last wrote or read of it (a change made
+    // elsewhere since comes as news): the same again changes nothing, and
+    // would only hold the server up before it tells everyone of the first
+    // (a volume key writes twice, once for the slider that follows).
+    if (pa_cvolume_equal(&NewVolume, &Volume)) return true;
     pa_operation* Op = pa_context_set_sink_volume_by_index(Context, SinkIndex, &NewVolume, nullptr, nullptr);
     if (!Op) return false;
     pa_operation_unref(Op);
