@@ -61,8 +61,10 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
         const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
         // The press is acted on as it is read, on this thread: nothing hands
         // it on, from Qt's X thread or through a queued event.
+        // The display Qt uses; without Xlib's, the one DISPLAY names.
+        Display* Dpy = X11->display();
         FKeys = std::make_unique<TX11KeyReader>(
-            XDisplayString(X11->display()),
+            Dpy ? XDisplayString(Dpy) : nullptr,
             [this](int, const TKeyCombination& Combination) { FPlatform.DeliverKeyCombination(Combination); });
         if (!FKeys->Connected()) FKeys.reset();
         FInput = std::make_unique<TX11Input>(Connection, Root);
