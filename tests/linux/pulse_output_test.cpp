@@ -1,7 +1,10 @@
 // TPulseOutput against a private PulseAudio server with null sinks; the
-// server's view is read with pactl, as a desktop mixer would see it.
+// server's view is read with pactl, as a desktop mixer would see it. The
+// output lives on the thread's Qt event loop, which the tests run where the
+// program's would: between the calls, while they wait for what comes.
 #include "platform/linux/pulse_output.h"
 
+#include "event_loop.h"
 #include "sound/routing_keeper.h"
 #include "sound/volume_word.h"
 
@@ -10,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,7 @@ namespace {
 class PulseOutput : public testing::Test {
 protected:
     void SetUp() override {
+        EnsureApplication();
         char Template[] = "/tmp/tembrel-pulse-XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         FDir = Template;
@@ -32,7 +35,8 @@ protected:
         FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [this] { ++FReports; });
         FProgram = std::make_unique<TRoutingKeeper>(*FOutput);
         ASSERT_TRUE(FOutput->Ready());
-        FAnswered = FReports; // the first sink
+        ASSERT_TRUE(SpinUntil([this] { return FReports == 1; })) << "the first sink is reported";
+        FAnswered = FReports;
     }
     void TearDown() override {
         FProgram.reset();
@@ -60,6 +64,8 @@ protected:
     }
 
     // Waits up to 2 s for the sink to hold Wanted; returns the time it took.
+    // The output's loop does not run meanwhile: what a call wrote is on its
+    // way to the server when the call returns.
     std::chrono::milliseconds WaitForVolumes(const std::vector<uint32_t>& Wanted,
                                              const std::string& Sink = "@DEFAULT_SINK@") {
         const auto Start = std::chrono::steady_clock::now();
@@ -70,13 +76,10 @@ protected:
 
     // The program's part: writes that set the routing, and the answer to a
     // report of the output (the program reads the levels, putting its
-    // routing back), given here on the test's thread once the report came.
+    // routing back), given here once the event loop delivered the report.
     bool Write(uint32_t Word) { return FProgram->WriteLevels(LevelsOfWord(Word)); }
     void AnswerReport() {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (FReports == FAnswered && std::chrono::steady_clock::now() < Deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_NE(FReports, FAnswered) << "no report of the output";
+        EXPECT_TRUE(SpinUntil([this] { return FReports != FAnswered; })) << "no report of the output";
         FAnswered = FReports;
         TSideLevels Levels;
         FProgram->ReadLevels(Levels);
@@ -85,7 +88,7 @@ protected:
     std::string FDir;
     std::unique_ptr<TPulseOutput> FOutput;
     std::unique_ptr<TRoutingKeeper> FProgram;
-    std::atomic<uint32_t> FReports{0};
+    uint32_t FReports = 0;
     uint32_t FAnswered = 0;
 };
 
@@ -131,8 +134,7 @@ TEST_F(PulseOutput, WordGoesToTheChannelsAndReadsBack) {
 TEST_F(PulseOutput, ReadRoundsToTheNearestLevelAndClampsAbove100) {
     // A mixer elsewhere sets volumes that are no level exactly.
     Pactl("set-sink-volume @DEFAULT_SINK@ 32767 98304");
-    WaitForVolumes({32767, 98304});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    AnswerReport();
     uint32_t Read = 0;
     ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
     EXPECT_EQ(Read, (uint32_t(65535) << 16) | 32767); // 32767 * 65535 / 65536 = 32766.5
@@ -165,7 +167,7 @@ TEST_F(PulseOutput, RoutingStaysPutAfterAChangeElsewhere) {
     const uint32_t RepairsBefore = FProgram->Repairs();
     Pactl("set-sink-volume @DEFAULT_SINK@ 20% 90%");
     AnswerReport();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Spin(300);
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{PactlPercent(20), PactlPercent(90)}));
     EXPECT_EQ(FProgram->Repairs(), RepairsBefore);
 }
@@ -177,7 +179,7 @@ TEST_F(PulseOutput, OwnWritesAreNotRepaired) {
         Write(uint32_t(655 * P) << 16);
     }
     WaitForVolumes({0, Percent(60)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Spin(200);
     EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{0, Percent(60)}));
     EXPECT_EQ(FReports, FAnswered) << "own writes are no news";
     TSideLevels Levels;
@@ -198,6 +200,7 @@ TEST_F(PulseOutput, AnAnswerOlderThanTheLastWriteIsNotTaken) {
         // The program answers each report at once, as its event loop does.
         const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
         while (std::chrono::steady_clock::now() < Until) {
+            QCoreApplication::processEvents();
             if (FReports == FAnswered) continue;
             FAnswered = FReports;
             TSideLevels Levels;
@@ -213,8 +216,7 @@ TEST_F(PulseOutput, AnAnswerOlderThanTheLastWriteIsNotTaken) {
 
 TEST_F(PulseOutput, MasterKeepsTheRatioAndTheRouting) {
     Pactl("set-sink-volume @DEFAULT_SINK@ 40% 20%");
-    WaitForVolumes({PactlPercent(40), PactlPercent(20)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    AnswerReport();
     ASSERT_EQ(FProgram->WriteMasterLevel(655 * 80), SoundOk);
     const std::vector<uint32_t> Now = SinkVolumes();
     ASSERT_EQ(Now.size(), 2u);
@@ -252,10 +254,7 @@ TEST_F(PulseOutput, ALevelReadFromOneSinkIsNotWrittenToANewOne) {
     Pactl("load-module module-null-sink sink_name=second channels=2");
     Pactl("set-sink-volume second 35%");
     Pactl("set-default-sink second");
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FReports == FAnswered && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_NE(FReports, FAnswered) << "no report of the new sink";
+    ASSERT_TRUE(SpinUntil([this] { return FReports != FAnswered; })) << "no report of the new sink";
     EXPECT_TRUE(Write(uint32_t(Levels.Left) << 16)); // right only, at the first sink's level
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(SinkVolumes("second"), (std::vector<uint32_t>{PactlPercent(35), PactlPercent(35)}));
@@ -289,10 +288,7 @@ TEST_F(PulseOutput, TheOnlySinkGoneAndBackUnderItsNameIsTakenAgain) {
     }();
     ASSERT_FALSE(Found.empty()) << Modules;
     Pactl("unload-module " + Found[1].str());
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(FOutput->Ready());
+    EXPECT_TRUE(SpinUntil([this] { return !FOutput->Ready(); }));
     Pactl("load-module module-null-sink sink_name=tembrel_sink channels=2");
     ASSERT_TRUE(FOutput->WaitReady(2000));
     EXPECT_EQ(FOutput->WriteWord(uint32_t(655 * 40) << 16), SoundOk);
@@ -305,11 +301,7 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
           "front-center,lfe,rear-left,rear-right");
     Pactl("load-module module-null-sink sink_name=mono channels=1 channel_map=mono");
     Pactl("set-default-sink surround");
-    ASSERT_TRUE(FOutput->WaitReady(2000));
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FOutput->ChannelCount() != 6 && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(FOutput->ChannelCount(), 6u);
+    ASSERT_TRUE(SpinUntil([this] { return FOutput->ChannelCount() == 6; }));
     FOutput->WriteWord((uint32_t(655 * 20) << 16) | 655 * 60);
     const uint32_t L = Percent(60), R = Percent(20);
     WaitForVolumes({L, R, R, R, L, R}, "surround");
@@ -320,19 +312,13 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
     Pactl("load-module module-null-sink sink_name=surround71 channels=8 channel_map=front-left,front-right,"
           "front-center,lfe,rear-left,rear-right,side-left,side-right");
     Pactl("set-default-sink surround71");
-    const auto Deadline71 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FOutput->ChannelCount() != 8 && std::chrono::steady_clock::now() < Deadline71)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(FOutput->ChannelCount(), 8u);
+    ASSERT_TRUE(SpinUntil([this] { return FOutput->ChannelCount() == 8; }));
     FOutput->WriteWord(655 * 60); // left only
     WaitForVolumes({L, 0, 0, 0, L, 0, L, 0}, "surround71");
     EXPECT_EQ(SinkVolumes("surround71"), (std::vector<uint32_t>{L, 0, 0, 0, L, 0, L, 0}));
 
     Pactl("set-default-sink mono");
-    const auto Deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FOutput->ChannelCount() != 1 && std::chrono::steady_clock::now() < Deadline2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(FOutput->ChannelCount(), 1u);
+    ASSERT_TRUE(SpinUntil([this] { return FOutput->ChannelCount() == 1; }));
     FOutput->WriteWord((uint32_t(655 * 20) << 16) | 655 * 60); // one channel: the low word
     WaitForVolumes({L}, "mono");
     EXPECT_EQ(SinkVolumes("mono"), (std::vector<uint32_t>{L}));
@@ -342,9 +328,7 @@ TEST_F(PulseOutput, SurroundAndMonoSinks) {
 TEST_F(PulseOutput, ServerAwayAnswersBadDeviceAndComesBackWithTheRouting) {
     Write(655 * 50); // left only
     StopServer();
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (FOutput->Ready() && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(SpinUntil([this] { return !FOutput->Ready(); }));
     uint32_t Read = 0;
     const auto Start = std::chrono::steady_clock::now();
     EXPECT_EQ(FOutput->ReadWord(Read), SoundNoDevice);
@@ -371,7 +355,11 @@ TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
     WaitForVolumes({Percent(50), 0});
     const std::string Pid = Capture("cat '" + FDir + "/pid'");
     ASSERT_EQ(std::system(("kill -STOP " + Pid).c_str()), 0);
+    // A write is sent and not waited for: a key acts at once.
     auto Start = steady_clock::now();
+    EXPECT_TRUE(Write(655 * 40));
+    EXPECT_LT(steady_clock::now() - Start, milliseconds(50));
+    Start = steady_clock::now();
     EXPECT_FALSE(FOutput->Play(Wave(8000, 800), true));
     const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
     EXPECT_GE(Took, TPulseOutput::ServerWaitMs - 100);
@@ -387,8 +375,11 @@ TEST_F(PulseOutput, AHungServerHoldsNoCallLongerThanTheLimit) {
     ASSERT_TRUE(FOutput->WaitReady(3000));
     AnswerReport();
     EXPECT_TRUE(FOutput->Play(Wave(8000, 800), true));
-    WaitForVolumes({Percent(50), 0});
-    EXPECT_EQ(SinkVolumes(), (std::vector<uint32_t>{Percent(50), 0})) << "the routing kept";
+    // The level is the last one the server took before it was dropped.
+    const std::vector<uint32_t> Kept = SinkVolumes();
+    ASSERT_EQ(Kept.size(), 2u);
+    EXPECT_TRUE(Kept[0] == Percent(40) || Kept[0] == Percent(50)) << Kept[0];
+    EXPECT_EQ(Kept[1], 0u) << "the routing kept";
 }
 
 // The program's end asked for by a signal: a sound being heard stops early.
@@ -400,7 +391,7 @@ TEST_F(PulseOutput, ASoundIsCutShortWhenAsked) {
     const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start).count();
     EXPECT_GE(Took, 300);
     EXPECT_LT(Took, 600);
-    std::this_thread::sleep_for(milliseconds(100));
+    Spin(100);
     const std::string Inputs = Pactl("list short sink-inputs");
     EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 0) << "the stream is gone: " << Inputs;
     EXPECT_TRUE(FOutput->Ready()) << "a cut sound leaves the server as it was";
@@ -420,7 +411,7 @@ TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
     EXPECT_TRUE(FOutput->Play(HalfSecond, false)); // replaces the first
     EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - Start).count(), 100);
     // The server holds one stream of ours, not two.
-    std::this_thread::sleep_for(milliseconds(100));
+    Spin(100);
     const std::string Inputs = Pactl("list short sink-inputs");
     EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 1) << Inputs;
 
@@ -432,13 +423,11 @@ TEST_F(PulseOutput, SoundsPlaySynchronouslyOrAsynchronously) {
 // and the server back; never of its own writes.
 TEST_F(PulseOutput, ChangesReportedAreThoseMadeElsewhere) {
     auto WaitForChanges = [this](uint32_t Wanted) {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (FOutput->Changes() < Wanted && std::chrono::steady_clock::now() < Deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // and no more come
+        SpinUntil([&] { return FOutput->Changes() >= Wanted; });
+        Spin(200); // and no more come
         return FOutput->Changes();
     };
-    std::atomic<int> Calls{0};
+    int Calls = 0;
     FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [&Calls] { ++Calls; });
     EXPECT_EQ(WaitForChanges(1), 1u) << "the first sink";
 
@@ -464,4 +453,47 @@ TEST_F(PulseOutput, ChangesReportedAreThoseMadeElsewhere) {
     StartServer("tembrel_sink");
     EXPECT_EQ(WaitForChanges(4), 4u) << "the server back";
     EXPECT_EQ(Calls, 4);
+}
+
+// A change made elsewhere while the program waits in a call (a sound heard)
+// is seen by the wait, which serves the connection, but reported only once
+// the call has returned and the event loop runs: once for both changes. The
+// wait runs nothing else of the event loop either.
+TEST_F(PulseOutput, AChangeSeenInACallIsReportedOnceAfterIt) {
+    using namespace std::chrono;
+    bool InCall = false;
+    int Calls = 0, CallsInside = 0;
+    FOutput = std::make_unique<TPulseOutput>("Tembrel test", Server(), [&] {
+        ++Calls;
+        if (InCall) ++CallsInside;
+    });
+    ASSERT_TRUE(FOutput->Ready());
+    ASSERT_TRUE(SpinUntil([&] { return Calls == 1; })) << "the first sink";
+    bool TimerRan = false;
+    QTimer::singleShot(0, [&] { TimerRan = true; });
+    const uint32_t Before = FOutput->Changes();
+
+    InCall = true;
+    std::thread Elsewhere([this] {
+        std::this_thread::sleep_for(milliseconds(100));
+        Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
+        Pactl("set-sink-volume @DEFAULT_SINK@ 40%");
+    });
+    EXPECT_TRUE(FOutput->Play(Wave(8000, 4000), true));
+    Elsewhere.join();
+    // The server sent its events before it answers a question asked now:
+    // the wait for the answer takes them.
+    EXPECT_TRUE(FOutput->RestoreSides(FOutput->OutputName()));
+    InCall = false;
+    EXPECT_GT(FOutput->Changes(), Before) << "the waits served the connection";
+    EXPECT_EQ(CallsInside, 0);
+    EXPECT_EQ(Calls, 1);
+    EXPECT_FALSE(TimerRan) << "a wait ran Qt's event loop";
+
+    Spin(100);
+    EXPECT_EQ(Calls, 2);
+    EXPECT_TRUE(TimerRan);
+    uint32_t Read = 0;
+    ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
+    EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(40) * 65535.0 / 65536)) * 0x10001);
 }

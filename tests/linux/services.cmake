@@ -7,7 +7,8 @@ add_executable(linux_services_tests ${TEMBREL_SERVICES_TESTS_DIR}/pulse_output_t
   ${TEMBREL_SERVICES_TESTS_DIR}/embedded_sounds_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/x11_keys_test.cpp
   ${TEMBREL_SERVICES_TESTS_DIR}/session_bus_test.cpp ${TEMBREL_SERVICES_TESTS_DIR}/cd_drive_test.cpp
   ${TEMBREL_SERVICES_TESTS_DIR}/clock_timer_test.cpp
-  ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.cpp ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.h)
+  ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.cpp ${TEMBREL_SERVICES_TESTS_DIR}/private_servers.h
+  ${TEMBREL_SERVICES_TESTS_DIR}/event_loop.h)
 add_dependencies(linux_services_tests fake_desktop_bus)
 target_compile_definitions(linux_services_tests PRIVATE TEMBREL_TESTS_LINUX="${TEMBREL_SERVICES_TESTS_DIR}"
   TEMBREL_SOUNDS_DIR="${PROJECT_SOURCE_DIR}/resources/sounds"

@@ -2,7 +2,9 @@
 // connection is Tembrel's, another plays the program that has the focus.
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
+#include "platform/linux/x11_key_reader.h"
 
+#include "event_loop.h"
 #include "private_servers.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +239,58 @@ TEST_F(X11Keys, KeysSentByAHotkeysActionReachTheFocusedWindow) {
     xcb_test_fake_input(FOther, XCB_KEY_RELEASE, F2, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(FOther, XCB_KEY_RELEASE, Shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_aux_sync(FOther);
+}
+
+// The reader acts on a press from the event loop, as it reads it. A handler
+// may run an event loop of its own (a message box) and hold and free keys
+// meanwhile, its own among them: the presses that come then are handled
+// there, each once and in order, and the first handler keeps its combination.
+TEST_F(X11Keys, TheReaderActsOnEachPressOnceAndInOrder) {
+    EnsureApplication();
+    std::vector<int> Entered;
+    std::vector<TFired> Done;
+    std::unique_ptr<TX11KeyReader> Reader;
+    Reader = std::make_unique<TX11KeyReader>(Display.c_str(), [&](int Number, const TKeyCombination& Combination) {
+        Entered.push_back(Number);
+        if (Number == 0) {
+            QTimer::singleShot(0, [&] {
+                Type(0xff0d, true);
+                Type(0xff0d, true);
+            });
+            SpinUntil([&] { return Entered.size() == 3; });
+        } else {
+            Reader->Register(3, {mkShift, TKey::F2});
+            Reader->Register(4, {mkShift, TKey::F3});
+            Reader->Unregister(0);
+        }
+        Done.push_back({Number, Combination});
+    });
+    ASSERT_TRUE(Reader->Connected());
+    ASSERT_TRUE(Reader->Register(0, ShiftLeft));
+    ASSERT_TRUE(Reader->Register(1, ShiftEnter));
+    Type(0xff51, true);
+    EXPECT_TRUE(SpinUntil([&] { return Done.size() == 3; }));
+    Spin(50);
+    EXPECT_EQ(Entered, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(Done, (std::vector<TFired>{{1, ShiftEnter}, {1, ShiftEnter}, {0, ShiftLeft}}));
+    // Freed by the second key's handler: the focused program's now.
+    Type(0xff51, true);
+    EXPECT_TRUE(KeyAtWindow(0xff51));
+}
+
+// The reader's socket can be emptied by a wait for an answer of the X server
+// (a key held), which takes the events that came before it along: they are
+// handled all the same. A caller that keeps the event loop from running
+// reads the keys itself.
+TEST_F(X11Keys, APressReadWhileAnAnswerWasAwaitedIsHandled) {
+    EnsureApplication();
+    int Fired = 0;
+    TX11KeyReader Reader(Display.c_str(), [&](int, const TKeyCombination&) { ++Fired; });
+    ASSERT_TRUE(Reader.Register(0, ShiftLeft));
+    Type(0xff51, true);
+    ASSERT_TRUE(Reader.Register(1, ShiftEnter)); // its answer comes after the press
+    EXPECT_TRUE(SpinUntil([&] { return Fired == 1; }));
+    Type(0xff0d, true);
+    Reader.Read();
+    EXPECT_EQ(Fired, 2);
 }

@@ -265,10 +265,11 @@ void TLinuxPlatform::DeliverRestoreRequest() {
 
 void TLinuxPlatform::ProcessMessages() {
     QCoreApplication::processEvents();
-    // A hotkey read just now was posted on to be handled after its X event:
-    // handle it here too, while the caller is still busy, as a message queue
+    // A hotkey pressed meanwhile and the sound output's posted news are
+    // handled here too, while the caller is still busy, as a message queue
     // emptied to the end would. Left for the main loop, a press during a
     // speech's last clip would speak the time again once the speech ended.
+    if (FServices) ReadPressedKeys(*FServices);
     QCoreApplication::sendPostedEvents();
 }
 

@@ -34,6 +34,9 @@ struct TLinuxServicesDeleter {
 };
 using TLinuxServicesPtr = std::unique_ptr<TLinuxServices, TLinuxServicesDeleter>;
 TLinuxServicesPtr CreateLinuxServices(class TLinuxPlatform& Platform);
+// Acts on the global keys pressed so far, for a caller that keeps the event
+// loop from running.
+void ReadPressedKeys(TLinuxServices& Services);
 
 class TLinuxPlatform : public TPlatform, private TProgramShell {
 public:

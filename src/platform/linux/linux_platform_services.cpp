@@ -1,8 +1,8 @@
 // The Linux program's sound, key, session and clock-setting
 // services: the sound server's default sink, the global keys (the desktop's
-// shortcuts portal in a Wayland session, else X11 key grabs) and XTEST input
-// on Qt's own X connection, keep-awake, the CD drive, and logind and timedated
-// on the system bus.
+// shortcuts portal in a Wayland session, else X11 key grabs on a connection
+// of their own), XTEST input on Qt's own X connection, keep-awake, the CD
+// drive, and logind and timedated on the system bus.
 #include "platform/linux/cd_drive.h"
 #include "platform/linux/focus_watch.h"
 #include "platform/linux/keep_awake.h"
@@ -11,53 +11,31 @@
 #include "platform/linux/pulse_output.h"
 #include "platform/linux/session_actions.h"
 #include "platform/linux/signal_watcher.h"
-#include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_input.h"
+#include "platform/linux/x11_key_reader.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
 
-namespace {
-
-// Hands the events of Qt's X connection to the hotkeys first.
-class THotKeyFilter : public QAbstractNativeEventFilter {
-public:
-    explicit THotKeyFilter(TX11Hotkeys& Hotkeys) : FHotkeys(Hotkeys) {}
-    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-        return Type == "xcb_generic_event_t" && FHotkeys.HandleEvent(static_cast<xcb_generic_event_t*>(Message));
-    }
-
-private:
-    TX11Hotkeys& FHotkeys;
-};
-
-} // namespace
+#include <X11/Xlib.h> // after Qt's headers: its macros clash with Qt's names
 
 struct TLinuxServices {
     explicit TLinuxServices(TLinuxPlatform& Platform);
     ~TLinuxServices();
-    // From the sound server's thread: the program hears of the change once
-    // the loop runs; reports that come meanwhile ride along.
-    void PostSoundNews();
+    // The sound output's news, from the event loop after the handler in
+    // which it was seen.
+    void SoundNews();
 
     TLinuxPlatform& FPlatform;
-    // Receives on the GUI thread what the sound server's thread reports; it
-    // outlives the sound output, whose thread may report until it ends.
-    QObject FSoundNews;
-    std::atomic<bool> FSoundNewsPosted{false};
     TPulseOutput FSound;
-    std::unique_ptr<TX11Hotkeys> FHotkeys;
-    std::unique_ptr<THotKeyFilter> FFilter;
+    std::unique_ptr<TX11KeyReader> FKeys;
     // In a Wayland session, until it fails: the keys then fall back to the
     // grabs.
     std::unique_ptr<TPortalShortcuts> FPortal;
@@ -72,7 +50,7 @@ struct TLinuxServices {
 };
 
 TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
-    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { PostSoundNews(); }),
+    : FPlatform(Platform), FSound("Tembrel", std::string(), [this] { SoundNews(); }),
       FSession(QDBusConnection::systemBus(), [](const timespec& Utc) { return clock_settime(CLOCK_REALTIME, &Utc); }),
       FDiscs([this](TDiscEvent Event) {
           FPlatform.DeliverDeviceChange(Event == TDiscEvent::Inserted ? TDeviceChange::Arrived
@@ -84,12 +62,14 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
     if (Connection) {
         const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
-        FHotkeys = std::make_unique<TX11Hotkeys>(Connection, Root, [this](int, const TKeyCombination& Combination) {
-            // Handled after the event that brought it, as any queued event.
-            QTimer::singleShot(0, qApp, [this, Combination] { FPlatform.DeliverKeyCombination(Combination); });
-        });
-        FFilter = std::make_unique<THotKeyFilter>(*FHotkeys);
-        QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
+        // The press is acted on as it is read, on this thread: nothing hands
+        // it on, from Qt's X thread or through a queued event.
+        // The display Qt uses; without Xlib's, the one DISPLAY names.
+        Display* Dpy = X11->display();
+        FKeys = std::make_unique<TX11KeyReader>(
+            Dpy ? XDisplayString(Dpy) : nullptr,
+            [this](int, const TKeyCombination& Combination) { FPlatform.DeliverKeyCombination(Combination); });
+        if (!FKeys->Connected()) FKeys.reset();
         FInput = std::make_unique<TX11Input>(Connection, Root);
     }
     // Grabs made through XWayland hear keys only while an X11 program has
@@ -112,20 +92,15 @@ TLinuxServices::TLinuxServices(TLinuxPlatform& Platform)
     }
 }
 
-void TLinuxServices::PostSoundNews() {
-    if (FSoundNewsPosted.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        &FSoundNews,
-        [this] {
-            FSoundNewsPosted = false;
-            TProgramEvents* Program = FPlatform.Events();
-            if (Program) FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
-        },
-        Qt::QueuedConnection);
+void TLinuxServices::SoundNews() {
+    if (TProgramEvents* Program = FPlatform.Events())
+        FPlatform.Guarded([Program] { Program->SoundOutputChanged(); });
 }
 
-TLinuxServices::~TLinuxServices() {
-    if (FFilter) QCoreApplication::instance()->removeNativeEventFilter(FFilter.get());
+TLinuxServices::~TLinuxServices() = default;
+
+void ReadPressedKeys(TLinuxServices& Services) {
+    if (Services.FKeys) Services.FKeys->Read();
 }
 
 TLinuxServicesPtr CreateLinuxServices(TLinuxPlatform& Platform) {
@@ -207,12 +182,12 @@ bool TLinuxPlatform::HoldKeyCombination(int Number, const TKeyCombination& Combi
         FServices->FPortal->Hold(Number, Combination);
         return true;
     }
-    return FServices->FHotkeys && FServices->FHotkeys->Register(Number, Combination);
+    return FServices->FKeys && FServices->FKeys->Register(Number, Combination);
 }
 
 void TLinuxPlatform::FreeKeyCombination(int Number) {
     if (FServices->FPortal && !FServices->FPortal->Failed()) FServices->FPortal->Free(Number);
-    if (FServices->FHotkeys) FServices->FHotkeys->Unregister(Number);
+    if (FServices->FKeys) FServices->FKeys->Unregister(Number);
 }
 
 void TLinuxPlatform::DescribeKeyCombination(int Number, const std::string& Description) {
@@ -228,7 +203,12 @@ void TLinuxPlatform::MoveCdDoor(TCdDoor Door) {
 }
 
 void TLinuxPlatform::PressKey(TKey Key) {
-    if (FServices->FInput) FServices->FInput->Key(Key);
+    if (!FServices->FInput) return;
+    // The keys go to the focused program only once the X server has let the
+    // keyboard go, which a hotkey's press asked for on the keys' own
+    // connection: those requests are carried out first.
+    if (FServices->FKeys) FServices->FKeys->Sync();
+    FServices->FInput->Key(Key);
 }
 
 void TLinuxPlatform::KeepAwake(bool On) {

@@ -1,6 +1,7 @@
 #include "platform/linux/pulse_output.h"
 
 #include "platform/linux/embedded_sounds.h"
+#include "platform/linux/qt_pulse_loop.h"
 #include "base/errors.h"
 #include "sound/volume_word.h"
 #include "sound/wave_decode.h"
@@ -8,11 +9,12 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <list>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -21,6 +23,8 @@ constexpr int RetryMs = 500;
 // How often a wait looks at its time limit and whether it is cut short.
 constexpr int WaitTickMs = 50;
 constexpr pa_usec_t BufferUsec = 50 * PA_USEC_PER_MSEC;
+
+using TSteady = std::chrono::steady_clock;
 
 // A level is that share of 65535 of the normal volume. Both ways round to the
 // nearest, in double: a level lies close to half a volume step above a whole
@@ -40,16 +44,18 @@ void SpreadWord(const std::vector<TChannelSide>& Sides, uint32_t Word, pa_cvolum
         Volume.values[I] = VolumeOfLevel(LevelFromScalar(Scalars[I]));
 }
 
-// Holds the threaded main loop's lock for one scope.
+// One call of the output. Everything runs on the GUI thread, so there is no
+// lock to take; what the call queued for the server is sent as it ends, so
+// that a write goes out at once and not when the event loop next turns.
 class TLoopLock {
 public:
-    explicit TLoopLock(pa_threaded_mainloop* Loop) : FLoop(Loop) { pa_threaded_mainloop_lock(FLoop); }
-    ~TLoopLock() { pa_threaded_mainloop_unlock(FLoop); }
+    explicit TLoopLock(TQtPulseLoop& Loop) : FLoop(Loop) { FLoop.BeginCall(); }
+    ~TLoopLock() { FLoop.EndCall(); }
     TLoopLock(const TLoopLock&) = delete;
     TLoopLock& operator=(const TLoopLock&) = delete;
 
 private:
-    pa_threaded_mainloop* FLoop;
+    TQtPulseLoop& FLoop;
 };
 
 } // namespace
@@ -66,8 +72,9 @@ struct TPlayback {
 };
 
 struct TPulseOutput::TState {
-    pa_threaded_mainloop* Loop = nullptr;
-    pa_mainloop_api* Api = nullptr;
+    // First made, last gone: every event of the connection is the loop's.
+    TQtPulseLoop Loop;
+    pa_mainloop_api* Api = Loop.Api();
     pa_context* Context = nullptr;
     std::string Name, Server;
     pa_time_event* Retry = nullptr;
@@ -94,6 +101,11 @@ struct TPulseOutput::TState {
     bool WriteMeantForAnother() const { return ReadSink != PA_INVALID_INDEX && ReadSink != SinkIndex; }
     std::function<void()> Changed;
     uint32_t Changes = 0;
+    // Changed runs from the event loop, after the handler or the wait in
+    // which the change was seen; changes seen meanwhile ride along.
+    QObject Reporter;
+    bool ReportPosted = false;
+    void Report();
 
     std::unique_ptr<TPlayback> Async;
     std::function<bool()> CutShort;
@@ -145,7 +157,8 @@ struct TPulseOutput::TState {
     std::list<TSinkQuery> Queries;
 
     // Wakes a wait for the server (WaitFor, AwaitStart): what it waits for
-    // may have come.
+    // may have come. A wait serves the connection itself on this thread and
+    // looks again after every event it served, so no one needs signalling.
     void Wake();
     void Connect();
     // The server's news of sinks and of itself, and of the streams too while
@@ -282,8 +295,18 @@ std::string RecordValue(const std::string& Record, const std::string& Key) {
 
 } // namespace
 
-void TPulseOutput::TState::Wake() {
-    pa_threaded_mainloop_signal(Loop, 0);
+void TPulseOutput::TState::Wake() {}
+
+void TPulseOutput::TState::Report() {
+    if (!Changed || ReportPosted) return;
+    ReportPosted = true;
+    QMetaObject::invokeMethod(
+        &Reporter,
+        [this] {
+            ReportPosted = false;
+            Changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void TPulseOutput::TState::Connect() {
@@ -370,8 +393,9 @@ void TPulseOutput::TState::EndStart() {
 }
 
 void TPulseOutput::TState::AwaitStart() {
+    // StartLimit ends it within StartWaitMs.
     while (Starting)
-        pa_threaded_mainloop_wait(Loop);
+        Loop.Serve(TSteady::now() + std::chrono::milliseconds(WaitTickMs));
 }
 
 void TPulseOutput::TState::ScheduleRetry() {
@@ -486,11 +510,16 @@ void TPulseOutput::TState::TakeSink(const pa_sink_info& Info) {
     Wake();
     if (News) {
         ++Changes;
-        if (Changed) Changed();
+        Report();
     }
 }
 
 bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
+    // The sink holds what this client last wrote or read of it (a change made
+    // elsewhere since comes as news): the same again changes nothing, and
+    // would only hold the server up before it tells everyone of the first
+    // (a volume key writes twice, once for the slider that follows).
+    if (pa_cvolume_equal(&NewVolume, &Volume)) return true;
     pa_operation* Op = pa_context_set_sink_volume_by_index(Context, SinkIndex, &NewVolume, nullptr, nullptr);
     if (!Op) return false;
     pa_operation_unref(Op);
@@ -530,21 +559,7 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
 }
 
 TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done, int64_t LimitMs) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
-    // A tick on the server's thread wakes the wait while the server is silent.
-    timeval When;
-    pa_gettimeofday(&When);
-    pa_timeval_add(&When, WaitTickMs * PA_USEC_PER_MSEC);
-    pa_time_event* Tick = Api->time_new(
-        Api, &When,
-        [](pa_mainloop_api* A, pa_time_event* Event, const timeval*, void* User) {
-            timeval Next;
-            pa_gettimeofday(&Next);
-            pa_timeval_add(&Next, WaitTickMs * PA_USEC_PER_MSEC);
-            A->time_restart(Event, &Next);
-            static_cast<TState*>(User)->Wake();
-        },
-        this);
+    const auto Until = TSteady::now() + std::chrono::milliseconds(LimitMs);
     TWaitEnd End;
     for (;;) {
         if (Done()) {
@@ -559,13 +574,15 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function
             End = TWaitEnd::CutShort;
             break;
         }
-        if (std::chrono::steady_clock::now() >= Until) {
+        const auto Now = TSteady::now();
+        if (Now >= Until) {
             End = TWaitEnd::TimedOut;
             break;
         }
-        pa_threaded_mainloop_wait(Loop);
+        // Only the connection's own events are served: the program is in the
+        // middle of a handler, which Qt's event loop must not interrupt.
+        Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
     }
-    if (Tick) Api->time_free(Tick);
     return End;
 }
 
@@ -680,7 +697,7 @@ void TPulseOutput::TState::TLink::WatchStreams(bool On) {
 
 void TPulseOutput::TState::TLink::News() {
     ++S.Changes;
-    if (S.Changed) S.Changed();
+    S.Report();
 }
 
 void TPulseOutput::TState::TakeBackEars() {
@@ -702,14 +719,9 @@ TPulseOutput::TPulseOutput(const std::string& Name, const std::string& Server, s
     F->Name = Name;
     F->Server = Server;
     F->Changed = std::move(Changed);
-    F->Loop = pa_threaded_mainloop_new();
-    F->Api = pa_threaded_mainloop_get_api(F->Loop);
-    {
-        TLoopLock Lock(F->Loop);
-        F->LimitStart();
-        F->Connect();
-    }
-    pa_threaded_mainloop_start(F->Loop);
+    TLoopLock Lock(F->Loop);
+    F->LimitStart();
+    F->Connect();
 }
 
 TPulseOutput::~TPulseOutput() {
@@ -730,17 +742,18 @@ TPulseOutput::~TPulseOutput() {
             F->Context = nullptr;
         }
     }
-    pa_threaded_mainloop_stop(F->Loop);
-    pa_threaded_mainloop_free(F->Loop);
 }
 
 bool TPulseOutput::WaitReady(int TimeoutMs) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        if (Ready()) return true;
-        if (std::chrono::steady_clock::now() >= Until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto Until = TSteady::now() + std::chrono::milliseconds(TimeoutMs);
+    TLoopLock Lock(F->Loop);
+    F->AwaitStart();
+    while (!(F->Connected && F->SinkKnown)) {
+        const auto Now = TSteady::now();
+        if (Now >= Until) return false;
+        F->Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
     }
+    return true;
 }
 
 bool TPulseOutput::Ready() {

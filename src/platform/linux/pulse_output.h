@@ -18,9 +18,14 @@
 // No server: the volume calls answer SoundNoDevice at once and the output
 // tries to connect again twice a second in the background.
 //
-// The server is served by libpulse's threaded main loop; every method is
-// called on the GUI thread and takes the loop's lock for a short while only
-// (a synchronous sound waits, by design, until it has been heard).
+// The connection lives on the GUI thread, served by Qt's event loop
+// (TQtPulseLoop); every method is called on that thread. What a call sends
+// goes out before it returns, and a write does not wait for the server's
+// answer: a key's new volume reaches the server with no other thread woken on
+// the way. A call that needs an answer (a sound's stream made, a module
+// loaded) and a synchronous sound being heard wait by serving this
+// connection alone, never Qt's event loop: the program is in the middle of a
+// handler, and no other handler or timer may run inside it.
 //
 // A hung server (stopped, or too busy to answer) must not hang the program:
 // every wait for an answer has a time limit (ServerWaitMs; a sound being
@@ -50,8 +55,9 @@ public:
     // output last wrote or read: a sink was taken (the first connection, a
     // new default sink, the server back after it was away) or its volume
     // was changed elsewhere; this client's own writes come back as no
-    // change. It runs on the server's thread with the loop locked: it must
-    // not block or call the output (post to the GUI thread).
+    // change. It runs from the event loop once the handler or the wait in
+    // which the change was seen has returned, never inside a call of this
+    // output; changes seen meanwhile are reported once.
     explicit TPulseOutput(const std::string& Name, const std::string& Server = std::string(),
                           std::function<void()> Changed = {});
     ~TPulseOutput() override;
@@ -143,12 +149,13 @@ public:
     // file or the server is away.
     bool Play(const std::string& Wave, bool Sync);
 
-    // Waits up to TimeoutMs until the output is Ready (for tests).
+    // Waits up to TimeoutMs until the output is Ready, serving the connection
+    // alone, as a synchronous call does (for tests).
     bool WaitReady(int TimeoutMs);
     // How many times Changed was called (also without a Changed; for tests).
     uint32_t Changes();
 
-    struct TState; // the server's side, on the loop's thread
+    struct TState; // the connection and what it knows of the server
 
 private:
     std::unique_ptr<TState> F;

@@ -13,9 +13,11 @@ find_package(Qt6 REQUIRED COMPONENTS Core DBus)
 set(TEMBREL_SERVICES_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/pulse_output.cpp ${TEMBREL_SERVICES_DIR}/pulse_output.h
+  ${TEMBREL_SERVICES_DIR}/qt_pulse_loop.cpp ${TEMBREL_SERVICES_DIR}/qt_pulse_loop.h
   ${TEMBREL_SERVICES_DIR}/embedded_sounds.cpp ${TEMBREL_SERVICES_DIR}/embedded_sounds.h
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
+  ${TEMBREL_SERVICES_DIR}/x11_key_reader.cpp ${TEMBREL_SERVICES_DIR}/x11_key_reader.h
   ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
   ${TEMBREL_SERVICES_DIR}/x11_focus.cpp ${TEMBREL_SERVICES_DIR}/x11_focus.h
   ${TEMBREL_SERVICES_DIR}/portal_shortcuts.cpp ${TEMBREL_SERVICES_DIR}/portal_shortcuts.h

@@ -67,19 +67,23 @@ bool TX11Hotkeys::HandleEvent(const xcb_generic_event_t* Event) {
     const auto* Key = reinterpret_cast<const xcb_key_press_event_t*>(Event);
     const uint16_t Locks = uint16_t(XCB_MOD_MASK_LOCK | FKeymap.NumLockMask() | FKeymap.ScrollLockMask());
     const uint16_t Mask = uint16_t(Key->state & 0xFF & ~Locks);
-    for (const TGrab& Grab : FGrabs) {
-        if (Grab.Mask != Mask) continue;
-        if (std::find(Grab.Keycodes.begin(), Grab.Keycodes.end(), Key->detail) == Grab.Keycodes.end()) continue;
-        if (Type == XCB_KEY_PRESS) {
-            // The press made the passive grab an active one, which would take
-            // every key until this one is let go, the keys the hotkey's
-            // action sends to the focused program too. Let the keyboard go
-            // now, as a hotkey of the system does not hold it.
-            xcb_ungrab_keyboard(FConnection, Key->time);
-            xcb_flush(FConnection);
-            if (FOnHotKey) FOnHotKey(Grab.Number, Grab.Combination);
-        }
-        return true;
+    const auto It = std::find_if(FGrabs.begin(), FGrabs.end(), [&](const TGrab& Grab) {
+        return Grab.Mask == Mask &&
+               std::find(Grab.Keycodes.begin(), Grab.Keycodes.end(), Key->detail) != Grab.Keycodes.end();
+    });
+    if (It == FGrabs.end()) return false;
+    if (Type == XCB_KEY_PRESS) {
+        // The press made the passive grab an active one, which would take
+        // every key until this one is let go, the keys the hotkey's action
+        // sends to the focused program too. Let the keyboard go now, as a
+        // hotkey of the system does not hold it.
+        xcb_ungrab_keyboard(FConnection, Key->time);
+        xcb_flush(FConnection);
+        // The action may hold or free keys (the grabs change under it): it
+        // gets copies.
+        const int Number = It->Number;
+        const TKeyCombination Combination = It->Combination;
+        if (FOnHotKey) FOnHotKey(Number, Combination);
     }
-    return false;
+    return true;
 }

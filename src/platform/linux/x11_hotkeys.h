@@ -5,9 +5,9 @@
 // another client holds is not taken at all.
 //
 // The grabs belong to the connection given; its events are passed to
-// HandleEvent (the shell does that from Qt's native event filter). A hotkey's
-// press lets the keyboard go at once: keys the action sends go to the
-// focused program, and the hotkey's own release does too.
+// HandleEvent (TX11KeyReader does that, on a connection of its own). A
+// hotkey's press lets the keyboard go at once: keys the action sends go to
+// the focused program, and the hotkey's own release does too.
 #include "platform/linux/x11_keys.h"
 
 #include <xcb/xcb.h>
