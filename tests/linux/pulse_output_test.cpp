@@ -455,7 +455,7 @@ TEST_F(PulseOutput, ChangesReportedAreThoseMadeElsewhere) {
     EXPECT_EQ(Calls, 4);
 }
 
-// A change made elsewhere while the program waits in a call (a sound heard)
+// A change made elsewhere before the program waits in a call for an answer
 // is seen by the wait, which serves the connection, but reported only once
 // the call has returned and the event loop runs: once for both changes. The
 // wait runs nothing else of the event loop either.
@@ -474,15 +474,12 @@ TEST_F(PulseOutput, AChangeSeenInACallIsReportedOnceAfterIt) {
     const uint32_t Before = FOutput->Changes();
 
     InCall = true;
-    std::thread Elsewhere([this] {
-        std::this_thread::sleep_for(milliseconds(100));
-        Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
-        Pactl("set-sink-volume @DEFAULT_SINK@ 40%");
-    });
-    EXPECT_TRUE(FOutput->Play(Wave(8000, 4000), true));
-    Elsewhere.join();
+    Pactl("set-sink-volume @DEFAULT_SINK@ 70%");
+    Pactl("set-sink-volume @DEFAULT_SINK@ 40%");
     // The server sent its events before it answers a question asked now:
-    // the wait for the answer takes them.
+    // the wait for the answer takes them, and the output asks for the sink;
+    // the answer to that comes before the answer to a second question.
+    EXPECT_TRUE(FOutput->RestoreSides(FOutput->OutputName()));
     EXPECT_TRUE(FOutput->RestoreSides(FOutput->OutputName()));
     InCall = false;
     EXPECT_GT(FOutput->Changes(), Before) << "the waits served the connection";
@@ -496,4 +493,54 @@ TEST_F(PulseOutput, AChangeSeenInACallIsReportedOnceAfterIt) {
     uint32_t Read = 0;
     ASSERT_EQ(FOutput->ReadWord(Read), SoundOk);
     EXPECT_EQ(Read, uint32_t(std::lround(PactlPercent(40) * 65535.0 / 65536)) * 0x10001);
+}
+
+// A sound heard synchronously (the talking clock's clips) lasts seconds: the
+// event loop runs meanwhile, so a key's write goes out and a change elsewhere
+// is reported while it plays. A new sound from a handler replaces it, and the
+// application's end does not wait for it.
+TEST_F(PulseOutput, ASoundHeardLetsTheEventLoopRun) {
+    using namespace std::chrono;
+    const std::string HalfSecond = Wave(8000, 4000);
+    auto Start = steady_clock::now();
+    milliseconds WrittenAt{-1};
+    QTimer::singleShot(100, [&] {
+        WrittenAt = duration_cast<milliseconds>(steady_clock::now() - Start);
+        EXPECT_TRUE(Write(uint32_t(655 * 30) << 16)); // right only
+        EXPECT_LT(WaitForVolumes({0, Percent(30)}), milliseconds(300)) << "the write went out at once";
+    });
+    const uint32_t Reports = FReports;
+    std::thread Elsewhere([this] {
+        std::this_thread::sleep_for(milliseconds(150));
+        Pactl("set-sink-volume tembrel_sink 20% 20%");
+    });
+    EXPECT_TRUE(FOutput->Play(HalfSecond, true));
+    const auto Took = duration_cast<milliseconds>(steady_clock::now() - Start);
+    Elsewhere.join();
+    EXPECT_GE(Took.count(), 450);
+    EXPECT_GE(WrittenAt.count(), 0) << "the timer ran while the sound was heard";
+    EXPECT_LT(WrittenAt, Took - milliseconds(200));
+    EXPECT_GT(FReports, Reports) << "the change elsewhere was reported while the sound played";
+
+    // Replaced from a handler: the first one ends there, the second plays on.
+    Start = steady_clock::now();
+    QTimer::singleShot(100, [&] { EXPECT_TRUE(FOutput->Play(Wave(8000, 8000 * 2), false)); });
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 8000 * 3), true));
+    EXPECT_LT(steady_clock::now() - Start, milliseconds(600));
+    Spin(100);
+    std::string Inputs = Pactl("list short sink-inputs");
+    EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 1) << Inputs;
+    FOutput->StopClip();
+
+    // The application asked to end from a handler.
+    Start = steady_clock::now();
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    EXPECT_FALSE(FOutput->Play(Wave(8000, 8000 * 3), true));
+    EXPECT_LT(steady_clock::now() - Start, milliseconds(600));
+    // Event loops run again for the tests after this one.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    Spin(100);
+    Inputs = Pactl("list short sink-inputs");
+    EXPECT_EQ(std::count(Inputs.begin(), Inputs.end(), '\n'), 0) << Inputs;
 }

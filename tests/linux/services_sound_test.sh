@@ -144,12 +144,22 @@ parec -d "$sink.monitor" --raw --format=s16le --channels=2 --rate=44100 2>/dev/n
   head -c $((44100 * 4 * 25)) >"$DESKTOP_DIR/clock.raw" &
 recorder=$!
 sleep 0.3
-hotkey shift+BackSpace
+xdotool key shift+BackSpace
+# A volume key while the clock speaks acts at once, not when it has spoken.
+sleep 0.6
+before=$(sink_volumes "$sink")
+pressed=$(date +%s%N)
+xdotool key shift+Down
+i=0
+while [ "$(sink_volumes "$sink")" = "$before" ] && [ $i -lt 100 ]; do sleep 0.02; i=$((i + 1)); done
+stepped_ms=$(( ($(date +%s%N) - pressed) / 1000000 ))
 wait "$recorder"
 heard=$(sound_seconds "$DESKTOP_DIR/clock.raw")
-echo "talking clock at $now: $heard s of sound recorded, $expected s in its clips"
+echo "talking clock at $now: $heard s of sound recorded, $expected s in its clips; Shift+Down took $stepped_ms ms"
 check "the talking clock is heard (about as much sound as its clips)" \
   awk -v h="$heard" -v e="$expected" 'BEGIN { exit !(e > 0 && h > e * 0.8 && h < e * 1.2) }'
+check "Shift+Down while the clock speaks acts at once ($stepped_ms ms; the clips last $expected s)" \
+  awk -v m="$stepped_ms" -v e="$expected" 'BEGIN { exit !(e > 2 && m < 500) }'
 
 kill -TERM "$tembrel_pid"
 tembrel_wait_end 10

@@ -9,7 +9,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +72,8 @@ struct TPlayback {
     pa_operation* Drain = nullptr;
     bool Done = false;
     bool Failed = false;
+    // Another sound took its place while it was heard.
+    bool Replaced = false;
 };
 
 struct TPulseOutput::TState {
@@ -108,6 +113,10 @@ struct TPulseOutput::TState {
     void Report();
 
     std::unique_ptr<TPlayback> Async;
+    // The synchronous sound being heard, and the event loop that runs
+    // meanwhile (Wake ends a turn of it, so that the end is seen at once).
+    TPlayback* Heard = nullptr;
+    QEventLoop* HearingLoop = nullptr;
     std::function<bool()> CutShort;
     // Set while the remap sink is taken back and while streams move: the end
     // waits for these (within their time limits) also after a signal cut
@@ -175,12 +184,19 @@ struct TPulseOutput::TState {
     void TakeSink(const pa_sink_info& Info);
     bool SetVolume(const pa_cvolume& NewVolume);
     void StopAsync();
+    // Stops the sound being heard, if any: its wait ends.
+    void StopHeard();
     void Finish(TPlayback& Playback);
     // How a wait for the server ended.
     enum class TWaitEnd { Done, Lost, CutShort, TimedOut };
     // Waits, the loop locked, until Done holds, the server is lost, the wait
     // is cut short or LimitMs have passed.
     TWaitEnd WaitFor(const std::function<bool()>& Done, int64_t LimitMs);
+    // Waits until the sound has been heard (or failed, or was replaced) as
+    // WaitFor does, but outside the call and with Qt's whole event loop
+    // running: a synchronous sound lasts seconds, and the program's other
+    // work goes on meanwhile. The end of the program cuts it short.
+    TWaitEnd Hear(TPlayback& Playback, int64_t LimitMs);
     // The server let a time limit pass: it counts as away, and is connected
     // afresh in the background.
     void Drop();
@@ -295,7 +311,11 @@ std::string RecordValue(const std::string& Record, const std::string& Key) {
 
 } // namespace
 
-void TPulseOutput::TState::Wake() {}
+void TPulseOutput::TState::Wake() {
+    // The waits inside a call look again after every event they serve; the
+    // hearing of a sound runs Qt's loop, whose turn ends here.
+    if (HearingLoop) HearingLoop->quit();
+}
 
 void TPulseOutput::TState::Report() {
     if (!Changed || ReportPosted) return;
@@ -543,6 +563,14 @@ void TPulseOutput::TState::StopAsync() {
     Async.reset();
 }
 
+void TPulseOutput::TState::StopHeard() {
+    if (!Heard) return;
+    Heard->Replaced = true;
+    Finish(*Heard);
+    Heard = nullptr;
+    Wake();
+}
+
 void TPulseOutput::TState::Finish(TPlayback& Playback) {
     if (Playback.Drain) {
         pa_operation_cancel(Playback.Drain);
@@ -583,6 +611,54 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function
         // middle of a handler, which Qt's event loop must not interrupt.
         Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
     }
+    return End;
+}
+
+TPulseOutput::TState::TWaitEnd TPulseOutput::TState::Hear(TPlayback& Playback, int64_t LimitMs) {
+    const auto Until = TSteady::now() + std::chrono::milliseconds(LimitMs);
+    TPlayback* const Outer = Heard;
+    QEventLoop* const OuterLoop = HearingLoop;
+    Heard = &Playback;
+    // Handlers run meanwhile make calls of their own: this one's queued
+    // requests go out now, and the loop's timers are set for what is left.
+    Loop.EndCall();
+    TWaitEnd End;
+    for (;;) {
+        if (Playback.Done || Playback.Failed || Playback.Replaced) {
+            End = TWaitEnd::Done;
+            break;
+        }
+        if (!Connected) {
+            End = TWaitEnd::Lost;
+            break;
+        }
+        if (CutShort && !NotCutShort && CutShort()) {
+            End = TWaitEnd::CutShort;
+            break;
+        }
+        const auto Now = TSteady::now();
+        if (Now >= Until) {
+            End = TWaitEnd::TimedOut;
+            break;
+        }
+        QEventLoop Turn;
+        HearingLoop = &Turn;
+        // The time limit and the question whether to cut it short are looked
+        // at between turns.
+        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Until - Now).count();
+        QTimer::singleShot(int(std::min<int64_t>(Left, WaitTickMs)), &Turn, &QEventLoop::quit);
+        // The application is ending (a handler meanwhile asked it to): no
+        // event loop runs any more, and the sound is not waited for.
+        const bool Ending = Turn.exec() < 0;
+        HearingLoop = OuterLoop;
+        if (Ending) {
+            End = TWaitEnd::CutShort;
+            break;
+        }
+    }
+    Loop.BeginCall();
+    if (Heard == &Playback) Heard = Outer;
+    HearingLoop = OuterLoop;
     return End;
 }
 
@@ -838,6 +914,7 @@ bool TPulseOutput::PlayClip(const std::string& Name, bool Wait) {
 void TPulseOutput::StopClip() {
     TLoopLock Lock(F->Loop);
     F->StopAsync();
+    F->StopHeard();
 }
 
 std::string TPulseOutput::OutputName() {
@@ -1010,7 +1087,10 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     TLoopLock Lock(F->Loop);
     F->AwaitStart();
     if (!F->Connected) return false;
-    F->StopAsync(); // a new sound replaces one still playing
+    // A new sound replaces one still playing, also one heard synchronously
+    // further up (a handler run while it was heard plays this one).
+    F->StopAsync();
+    F->StopHeard();
 
     auto Playback = std::make_unique<TPlayback>();
     Playback->Pcm.assign(reinterpret_cast<const char*>(Sound.Samples.data()), Sound.Samples.size() * sizeof(int16_t));
@@ -1076,8 +1156,8 @@ bool TPulseOutput::Play(const std::string& Wave, bool Sync) {
     }
     const int64_t LengthMs =
         int64_t(Sound.Samples.size()) * 1000 / (int64_t(Sound.SampleRate) * std::max<uint32_t>(Sound.Channels, 1));
-    const TState::TWaitEnd Heard = F->WaitFor([P] { return P->Done || P->Failed; }, LengthMs + 2 * ServerWaitMs);
-    const bool Done = P->Done;
+    const TState::TWaitEnd Heard = F->Hear(*P, LengthMs + 2 * ServerWaitMs);
+    const bool Done = P->Done && !P->Replaced;
     F->Finish(*P);
     if (Heard == TState::TWaitEnd::TimedOut) F->Drop();
     return Done;

@@ -144,9 +144,11 @@ public:
     bool UndoProgramRouting(const std::string& Record) override;
 
     // Plays a WAVE file (PCM of 8 or 16 bits, or IMA ADPCM) through the server. Sync: returns
-    // when it has been heard. Otherwise returns at once, and a new sound
-    // replaces one still playing. False when the data is not a playable WAVE
-    // file or the server is away.
+    // when it has been heard, running Qt's event loop meanwhile (keys,
+    // notices and timers go on while the clock speaks), or false once the end
+    // of the program was asked for or another sound replaced it. Otherwise
+    // returns at once. A new sound replaces one still playing. False when the
+    // data is not a playable WAVE file or the server is away.
     bool Play(const std::string& Wave, bool Sync);
 
     // Waits up to TimeoutMs until the output is Ready, serving the connection
