@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -192,6 +193,8 @@ struct TPulseOutput::TState {
     // Waits, the loop locked, until Done holds, the server is lost, the wait
     // is cut short or LimitMs have passed.
     TWaitEnd WaitFor(const std::function<bool()>& Done, int64_t LimitMs);
+    // How a wait ends if it ends now; none while it goes on.
+    std::optional<TWaitEnd> WaitOver(const std::function<bool()>& Done, TSteady::time_point Until);
     // Waits until the sound has been heard (or failed, or was replaced) as
     // WaitFor does, but outside the call and with Qt's whole event loop
     // running: a synchronous sound lasts seconds, and the program's other
@@ -586,32 +589,23 @@ void TPulseOutput::TState::Finish(TPlayback& Playback) {
     }
 }
 
+std::optional<TPulseOutput::TState::TWaitEnd> TPulseOutput::TState::WaitOver(const std::function<bool()>& Done,
+                                                                             TSteady::time_point Until) {
+    if (Done()) return TWaitEnd::Done;
+    if (!Connected) return TWaitEnd::Lost;
+    if (CutShort && !NotCutShort && CutShort()) return TWaitEnd::CutShort;
+    if (TSteady::now() >= Until) return TWaitEnd::TimedOut;
+    return std::nullopt;
+}
+
 TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done, int64_t LimitMs) {
     const auto Until = TSteady::now() + std::chrono::milliseconds(LimitMs);
-    TWaitEnd End;
     for (;;) {
-        if (Done()) {
-            End = TWaitEnd::Done;
-            break;
-        }
-        if (!Connected) {
-            End = TWaitEnd::Lost;
-            break;
-        }
-        if (CutShort && !NotCutShort && CutShort()) {
-            End = TWaitEnd::CutShort;
-            break;
-        }
-        const auto Now = TSteady::now();
-        if (Now >= Until) {
-            End = TWaitEnd::TimedOut;
-            break;
-        }
+        if (const auto End = WaitOver(Done, Until)) return *End;
         // Only the connection's own events are served: the program is in the
         // middle of a handler, which Qt's event loop must not interrupt.
-        Loop.Serve(std::min(Until, Now + std::chrono::milliseconds(WaitTickMs)));
+        Loop.Serve(std::min(Until, TSteady::now() + std::chrono::milliseconds(WaitTickMs)));
     }
-    return End;
 }
 
 TPulseOutput::TState::TWaitEnd TPulseOutput::TState::Hear(TPlayback& Playback, int64_t LimitMs) {
@@ -622,44 +616,26 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::Hear(TPlayback& Playback, i
     // Handlers run meanwhile make calls of their own: this one's queued
     // requests go out now, and the loop's timers are set for what is left.
     Loop.EndCall();
-    TWaitEnd End;
-    for (;;) {
-        if (Playback.Done || Playback.Failed || Playback.Replaced) {
-            End = TWaitEnd::Done;
-            break;
-        }
-        if (!Connected) {
-            End = TWaitEnd::Lost;
-            break;
-        }
-        if (CutShort && !NotCutShort && CutShort()) {
-            End = TWaitEnd::CutShort;
-            break;
-        }
-        const auto Now = TSteady::now();
-        if (Now >= Until) {
-            End = TWaitEnd::TimedOut;
-            break;
-        }
+    const auto Over = [&Playback] { return Playback.Done || Playback.Failed || Playback.Replaced; };
+    std::optional<TWaitEnd> End;
+    while (!(End = WaitOver(Over, Until))) {
         QEventLoop Turn;
         HearingLoop = &Turn;
         // The time limit and the question whether to cut it short are looked
         // at between turns.
-        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Until - Now).count();
-        QTimer::singleShot(int(std::min<int64_t>(Left, WaitTickMs)), &Turn, &QEventLoop::quit);
+        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Until - TSteady::now()).count();
+        QTimer::singleShot(int(std::clamp<int64_t>(Left, 0, WaitTickMs)), &Turn, &QEventLoop::quit);
         // The application is ending (a handler meanwhile asked it to): no
         // event loop runs any more, and the sound is not waited for.
         const bool Ending = Turn.exec() < 0;
         HearingLoop = OuterLoop;
-        if (Ending) {
-            End = TWaitEnd::CutShort;
-            break;
-        }
+        if (Ending) End = TWaitEnd::CutShort;
+        if (End) break;
     }
     Loop.BeginCall();
     if (Heard == &Playback) Heard = Outer;
     HearingLoop = OuterLoop;
-    return End;
+    return *End;
 }
 
 void TPulseOutput::TState::Drop() {
