@@ -47,10 +47,14 @@ run_look() {
     desktop_wait 5 no_main_window
   toggle_window
   check "$look: another double-click shows it again" desktop_wait 5 main_window
+  # The menu opened at once after the window was hidden, while the toolkit
+  # is still to hear that the focus left it, stays open.
   toggle_window
-  desktop_wait 5 no_main_window
-
   open_tray_menu
+  sleep 0.6
+  check "$look: the menu opened right after hiding the window stays open" menu_window
+  check "$look: ... and the window is hidden" no_main_window
+  desktop_wait 5 "$TEMBREL_KEYBOARD_TAKEN"
   xdotool key o
   check "$look: the access key O runs 设置" desktop_wait 5 main_window
   toggle_window

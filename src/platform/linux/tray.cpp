@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -20,10 +21,34 @@
 #include <QStyleHints>
 #include <QStyleOptionMenuItem>
 #include <QToolTip>
+#include <QWindow>
 
 #include <map>
 
 namespace {
+
+// How long after a window of ours was hidden Qt may still report that the
+// focus left it (its X connection waits 400 ms for the focus to come back).
+constexpr qint64 FocusLeaveMs = 600;
+
+// Whether the user pressed a key or a button while the menu was open.
+struct TMenuTouched : QObject {
+    bool Touched = false;
+    bool eventFilter(QObject*, QEvent* Event) override {
+        switch (Event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            Touched = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 // The font of menu entries: the desktop's menu font at the system's menu size.
 TFont MenuFont() {
@@ -242,7 +267,24 @@ void TLinuxTray::PopupMenu(QPoint At) {
         if (Where.x() + Size.width() > Area.right() + 1) Where.rx() -= Size.width();
         if (Where.y() + Size.height() > Area.bottom() + 1) Where.ry() -= Size.height();
     }
-    QAction* Chosen = Menu->exec(Where);
+    // A window of ours hidden a moment ago (a double click on the icon) may
+    // still be Qt's focus window: Qt hears that the focus left it only a
+    // while later, counts that as the program losing the focus and closes
+    // every popup, the menu just opened among them. A menu closed that way,
+    // before the user touched it, is opened again once.
+    const QWindow* Focus = QGuiApplication::focusWindow();
+    bool FocusLeaving = Focus && !Focus->isVisible();
+    QAction* Chosen = nullptr;
+    for (;;) {
+        TMenuTouched Touched;
+        Menu->installEventFilter(&Touched);
+        QElapsedTimer Open;
+        Open.start();
+        Chosen = Menu->exec(Where);
+        Menu->removeEventFilter(&Touched);
+        if (Chosen || !FocusLeaving || Touched.Touched || Open.elapsed() > FocusLeaveMs) break;
+        FocusLeaving = false;
+    }
     TMenuItem* Item = Chosen ? static_cast<TMenuItem*>(Chosen->data().value<void*>()) : nullptr;
     Menu.reset();
     FMenuOpen = false;
