@@ -193,6 +193,7 @@ struct TPulseOutput::TState {
     // Waits, the loop locked, until Done holds, the server is lost, the wait
     // is cut short or LimitMs have passed.
     TWaitEnd WaitFor(const std::function<bool()>& Done, int64_t LimitMs);
+    TWaitEnd WaitFor(const std::function<bool()>& Done, TSteady::time_point Until);
     // How a wait ends if it ends now; none while it goes on.
     std::optional<TWaitEnd> WaitOver(const std::function<bool()>& Done, TSteady::time_point Until);
     // Waits until the sound has been heard (or failed, or was replaced) as
@@ -553,16 +554,7 @@ bool TPulseOutput::TState::SetVolume(const pa_cvolume& NewVolume) {
 
 void TPulseOutput::TState::StopAsync() {
     if (!Async) return;
-    if (Async->Drain) {
-        pa_operation_cancel(Async->Drain);
-        pa_operation_unref(Async->Drain);
-    }
-    if (Async->Stream) {
-        pa_stream_set_state_callback(Async->Stream, nullptr, nullptr);
-        pa_stream_set_write_callback(Async->Stream, nullptr, nullptr);
-        if (!Async->Done) pa_stream_disconnect(Async->Stream);
-        pa_stream_unref(Async->Stream);
-    }
+    Finish(*Async);
     Async.reset();
 }
 
@@ -599,7 +591,11 @@ std::optional<TPulseOutput::TState::TWaitEnd> TPulseOutput::TState::WaitOver(con
 }
 
 TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done, int64_t LimitMs) {
-    const auto Until = TSteady::now() + std::chrono::milliseconds(LimitMs);
+    return WaitFor(Done, TSteady::now() + std::chrono::milliseconds(LimitMs));
+}
+
+TPulseOutput::TState::TWaitEnd TPulseOutput::TState::WaitFor(const std::function<bool()>& Done,
+                                                             TSteady::time_point Until) {
     for (;;) {
         if (const auto End = WaitOver(Done, Until)) return *End;
         // Only the connection's own events are served: the program is in the
@@ -629,12 +625,13 @@ TPulseOutput::TState::TWaitEnd TPulseOutput::TState::Hear(TPlayback& Playback, i
         // event loop runs any more, and the sound is not waited for.
         const bool Ending = Turn.exec() < 0;
         HearingLoop = OuterLoop;
-        if (Ending) End = TWaitEnd::CutShort;
-        if (End) break;
+        if (Ending) {
+            End = TWaitEnd::CutShort;
+            break;
+        }
     }
     Loop.BeginCall();
     if (Heard == &Playback) Heard = Outer;
-    HearingLoop = OuterLoop;
     return *End;
 }
 
@@ -685,7 +682,7 @@ bool TPulseOutput::TState::MakeDefault(const std::string& SinkName) {
 }
 
 uint32_t TPulseOutput::TState::AwaitNewSink(const std::string& SinkName) {
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerWaitMs);
+    const auto Until = TSteady::now() + std::chrono::milliseconds(ServerWaitMs);
     for (std::size_t Next = 0;;) {
         while (Next < NewSinks.size()) {
             TAnswer Answer;
@@ -694,9 +691,7 @@ uint32_t TPulseOutput::TState::AwaitNewSink(const std::string& SinkName) {
                 return PA_INVALID_INDEX;
             if (Answer.Index != PA_INVALID_INDEX && Answer.Name == SinkName) return Answer.Index;
         }
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()).count();
-        if (Left <= 0 || WaitFor([this, Next] { return NewSinks.size() > Next; }, Left) != TWaitEnd::Done)
+        if (WaitFor([this, Next] { return NewSinks.size() > Next; }, Until) != TWaitEnd::Done)
             return PA_INVALID_INDEX;
     }
 }
@@ -704,7 +699,7 @@ uint32_t TPulseOutput::TState::AwaitNewSink(const std::string& SinkName) {
 void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
     const bool WasNotCutShort = NotCutShort;
     NotCutShort = true;
-    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MoveWaitMs);
+    const auto Until = TSteady::now() + std::chrono::milliseconds(MoveWaitMs);
     Subscribe(true); // every move after the first list below is heard of
     for (;;) {
         const uint64_t Seen = StreamNews;
@@ -714,9 +709,7 @@ void TPulseOutput::TState::AwaitStreamsMoved(uint32_t From) {
         if (!Await(pa_context_get_sink_input_info_list(Context, StreamAnswer, &Streams), Streams) ||
             Streams.Moving == 0)
             break;
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()).count();
-        if (Left <= 0 || WaitFor([this, Seen] { return StreamNews != Seen; }, Left) != TWaitEnd::Done) break;
+        if (WaitFor([this, Seen] { return StreamNews != Seen; }, Until) != TWaitEnd::Done) break;
     }
     if (Connected) Subscribe(false);
     NotCutShort = WasNotCutShort;

@@ -18,6 +18,7 @@ set(TEMBREL_SERVICES_SOURCES
   ${TEMBREL_SERVICES_DIR}/x11_keys.cpp ${TEMBREL_SERVICES_DIR}/x11_keys.h
   ${TEMBREL_SERVICES_DIR}/x11_hotkeys.cpp ${TEMBREL_SERVICES_DIR}/x11_hotkeys.h
   ${TEMBREL_SERVICES_DIR}/x11_key_reader.cpp ${TEMBREL_SERVICES_DIR}/x11_key_reader.h
+  ${TEMBREL_SERVICES_DIR}/x11_screen.h
   ${TEMBREL_SERVICES_DIR}/x11_input.cpp ${TEMBREL_SERVICES_DIR}/x11_input.h
   ${TEMBREL_SERVICES_DIR}/x11_focus.cpp ${TEMBREL_SERVICES_DIR}/x11_focus.h
   ${TEMBREL_SERVICES_DIR}/portal_shortcuts.cpp ${TEMBREL_SERVICES_DIR}/portal_shortcuts.h

@@ -1,15 +1,15 @@
 #include "platform/linux/x11_key_reader.h"
 
+#include "platform/linux/x11_screen.h"
+
 #include <QSocketNotifier>
 
 TX11KeyReader::TX11KeyReader(const char* DisplayName, TX11Hotkeys::THandler OnHotKey) {
     int Screen = 0;
     FConnection = xcb_connect(DisplayName, &Screen);
     if (xcb_connection_has_error(FConnection)) return;
-    xcb_screen_iterator_t Roots = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-    for (int I = 0; I < Screen && Roots.rem > 1; ++I)
-        xcb_screen_next(&Roots);
-    FHotkeys = std::make_unique<TX11Hotkeys>(FConnection, Roots.data->root, std::move(OnHotKey));
+    FHotkeys = std::make_unique<TX11Hotkeys>(FConnection, NumberedScreen(FConnection, Screen)->root,
+                                             std::move(OnHotKey));
     FNotifier =
         std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(FConnection), QSocketNotifier::Read);
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Read(); });

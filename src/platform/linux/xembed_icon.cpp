@@ -1,5 +1,6 @@
 #include "platform/linux/xembed_icon.h"
 
+#include "platform/linux/x11_screen.h"
 #include "resources/pictures.h"
 
 #include <xcb/xcb.h>
@@ -123,10 +124,7 @@ std::unique_ptr<TXEmbedIcon> TXEmbedIcon::Connect() {
 
 TXEmbedIcon::TXEmbedIcon(xcb_connection_t* Connection, int ScreenNumber)
     : FConnection(Connection), FScreenNumber(ScreenNumber) {
-    auto Screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-    for (int I = 0; I < ScreenNumber && Screens.rem; ++I)
-        xcb_screen_next(&Screens);
-    FScreen = Screens.data;
+    FScreen = NumberedScreen(FConnection, ScreenNumber);
     InternAtoms();
     // A tray that starts announces itself to the root window's structure
     // listeners.

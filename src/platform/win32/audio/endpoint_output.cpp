@@ -27,13 +27,11 @@ uint32_t MaskOfFormat(const WAVEFORMATEX& Format, size_t Size, uint32_t Channels
     return reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(Format).dwChannelMask;
 }
 
-// A refusal of what was asked, not a sign that the objects are lost: no
-// channel by that number, no endpoint at all, a call not implemented.
+} // namespace
+
 bool IsRefusal(HRESULT Result) {
     return Result == E_INVALIDARG || Result == E_NOTFOUND || Result == E_NOTIMPL;
 }
-
-} // namespace
 
 HRESULT CreateSystemEnumerator(IMMDeviceEnumerator** Enumerator) {
     return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,

@@ -147,3 +147,7 @@ private:
 
 // The multimedia result code that stands for an endpoint call's result.
 uint32_t MmResultFromHresult(HRESULT Result);
+
+// A refusal of what was asked, not a sign that the objects are lost: no
+// channel by that number, no endpoint at all, a call not implemented.
+bool IsRefusal(HRESULT Result);

@@ -1,5 +1,6 @@
 #include "platform/win32/audio/session_router.h"
 
+#include "platform/win32/audio/endpoint_output.h"
 #include "platform/win32/win32_text.h"
 
 #include <algorithm>
@@ -16,9 +17,10 @@ constexpr float LevelTolerance = 1e-4f;
 // (AUDCLNT_S_NO_SINGLE_PROCESS): routing it would route other programs too.
 constexpr HRESULT NoSingleProcess = MAKE_HRESULT(SEVERITY_SUCCESS, 0x889, 0x00D);
 
-// A refusal of what was asked, not a sign that the objects are lost.
-bool IsRefusal(HRESULT Result) {
-    return Result == E_INVALIDARG || Result == E_NOTFOUND || Result == E_NOTIMPL || Result == E_NOINTERFACE;
+// A refusal of what was asked, not a sign that the objects are lost; here
+// also a session that offers no channel levels.
+bool IsSessionRefusal(HRESULT Result) {
+    return IsRefusal(Result) || Result == E_NOINTERFACE;
 }
 
 // A session's own calls answer this once the session is gone from its
@@ -26,6 +28,12 @@ bool IsRefusal(HRESULT Result) {
 // system, is lost.
 bool IsSessionGone(HRESULT Result) {
     return Result == AUDCLNT_E_DEVICE_INVALIDATED;
+}
+
+// A failure that tells of the sound system, not of what was asked of one
+// session.
+bool IsLoss(HRESULT Result) {
+    return FAILED(Result) && !IsSessionRefusal(Result) && !IsSessionGone(Result);
 }
 
 std::wstring Taken(LPWSTR Text) {
@@ -279,11 +287,19 @@ HRESULT TSessionRouter::PutBackAll() {
         // One that fails stays marked one-sided: the application's next
         // session would start with what is left.
         const HRESULT Result = PutBack(Session);
-        if (FAILED(Result) && SUCCEEDED(First) && !IsRefusal(Result) && !IsSessionGone(Result))
-            First = Result;
+        if (IsLoss(Result) && SUCCEEDED(First)) First = Result;
     }
     FSessions.clear();
     return First;
+}
+
+HRESULT TSessionRouter::Forget() {
+    const HRESULT Back = PutBackAll();
+    FProcess = 0;
+    FStarted = 0;
+    FTree.clear();
+    QuietWhenIdle();
+    return Back;
 }
 
 HRESULT TSessionRouter::Unroute(IAudioSessionControl2& Control, bool& Playing) {
@@ -343,8 +359,7 @@ HRESULT TSessionRouter::Attach(IMMDevice& Device, const std::vector<TChannelSide
         if (Lasts()) FTree = Tree(FProcess);
         for (const TComPtr<IAudioSessionControl2>& Control : Listed) {
             const HRESULT Offered = Offer(*Control.Get(), false);
-            if (FAILED(Offered) && SUCCEEDED(Result) && !IsRefusal(Offered) && !IsSessionGone(Offered))
-                Result = Offered;
+            if (IsLoss(Offered) && SUCCEEDED(Result)) Result = Offered;
         }
     }
     QuietWhenIdle();
@@ -383,11 +398,7 @@ void TSessionRouter::ProcessNotifications() {
 HRESULT TSessionRouter::Route(uint32_t Process, TProgramSides Sides, TProgramRouting& Result) {
     Result = TProgramRouting::Failed;
     if (Sides == TProgramSides::Both) {
-        const HRESULT Back = PutBackAll();
-        FProcess = 0;
-        FStarted = 0;
-        FTree.clear();
-        QuietWhenIdle();
+        const HRESULT Back = Forget();
         if (FAILED(Back)) return Back;
         Result = TProgramRouting::Routed;
         return S_OK;
@@ -411,7 +422,7 @@ HRESULT TSessionRouter::Route(uint32_t Process, TProgramSides Sides, TProgramRou
         const HRESULT Prepared = Prepare(*Control.Get(), Facts, Session);
         if (Prepared == S_OK)
             Fresh.push_back(std::move(Session));
-        else if (FAILED(Prepared) && !IsRefusal(Prepared) && !IsSessionGone(Prepared))
+        else if (IsLoss(Prepared))
             Status = Prepared;
     }
     if (Fresh.empty() && !(Same && !FSessions.empty())) {
@@ -438,7 +449,7 @@ HRESULT TSessionRouter::Route(uint32_t Process, TProgramSides Sides, TProgramRou
             continue;
         }
         if (Applied == S_OK) Any = true;
-        if (FAILED(Applied) && SUCCEEDED(Status) && !IsRefusal(Applied)) Status = Applied;
+        if (FAILED(Applied) && SUCCEEDED(Status) && !IsSessionRefusal(Applied)) Status = Applied;
         ++It;
     }
     // Every session it had became one of one channel meanwhile.
@@ -452,12 +463,7 @@ HRESULT TSessionRouter::Recheck() {
     if (!FProcesses.Runs(FProcess, FStarted)) {
         // The program ended: what it leaves is put back now, so that its
         // next start plays both sides.
-        const HRESULT Back = PutBackAll();
-        FProcess = 0;
-        FStarted = 0;
-        FTree.clear();
-        QuietWhenIdle();
-        return Back;
+        return Forget();
     }
     for (auto It = FSessions.begin(); It != FSessions.end();) {
         const HRESULT Applied = Apply(*It);
@@ -465,7 +471,7 @@ HRESULT TSessionRouter::Recheck() {
             It = FSessions.erase(It);
             continue;
         }
-        if (FAILED(Applied) && !IsRefusal(Applied)) return Applied;
+        if (FAILED(Applied) && !IsSessionRefusal(Applied)) return Applied;
         ++It;
     }
     return S_OK;
@@ -536,7 +542,7 @@ HRESULT TSessionRouter::Undo(IMMDeviceEnumerator& Enumerator, const std::string&
         std::vector<TComPtr<IAudioSessionControl2>> Listed;
         if (SUCCEEDED(Result)) Result = SessionsOf(*Manager.Get(), Listed);
         if (FAILED(Result)) {
-            if (IsRefusal(Result)) continue;
+            if (IsSessionRefusal(Result)) continue;
             return Result;
         }
         for (const TComPtr<IAudioSessionControl2>& Control : Listed) {

@@ -139,6 +139,8 @@ private:
     // Every routed session put back and forgotten; one that could not be is
     // watched for. The first failure of the sound system, or S_OK.
     HRESULT PutBackAll();
+    // The routing over: every session put back, the program forgotten.
+    HRESULT Forget();
     // Whether a session is watched for (Image: its executable, when that
     // was asked).
     bool IsWatched(const TFacts& Facts, std::wstring& Image);
